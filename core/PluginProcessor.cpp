@@ -1,0 +1,215 @@
+#include "core/PluginProcessor.h"
+
+#include "core/ChannelConfigs.h"
+#include "core/StandIns.h"
+
+namespace tessaline
+{
+
+namespace
+{
+    const juce::Identifier isAdvancedId { "isAdvanced" };
+    const juce::Identifier isDarkId { "isDark" };
+
+    constexpr float clipLimit = 2.0f;
+    constexpr double meterWindowMs = 30.0;
+    constexpr double meterHoldMs = 60.0;
+
+    void ignoreAllocation() {}
+
+    int channelCountOf (const juce::AudioChannelSet& set)  { return set.size(); }
+}
+
+KelvaneAudioProcessor::BusesProperties KelvaneAudioProcessor::makeBusesProperties()
+{
+    return BusesProperties()
+        .withInput ("Input", juce::AudioChannelSet::discreteChannels (24), true)
+        .withOutput ("Output", juce::AudioChannelSet::discreteChannels (24), true);
+}
+
+KelvaneAudioProcessor::KelvaneAudioProcessor()
+    : juce::AudioProcessor (makeBusesProperties()),
+      configState ("ConfigState")
+{
+    inputLevelAnalyzer = std::make_unique<LevelAnalyzer>();
+    outputLevelAnalyzer = std::make_unique<LevelAnalyzer>();
+    configState.setProperty (isAdvancedId, false, nullptr);
+    configState.setProperty (isDarkId, false, nullptr);
+    apvtsManager = std::make_unique<ParameterStateStandIn> (*this);
+    mainProcessorGraph = std::make_unique<ProcessorGraphStandIn>();
+    mainProcessorGraph->enableAllBuses();
+    mainProcessorGraph->addChangeListener (this);
+}
+
+KelvaneAudioProcessor::~KelvaneAudioProcessor()
+{
+    masterReference.clear();
+    mainProcessorGraph->removeChangeListener (this);
+    mainProcessorGraph.reset();
+    apvtsManager.reset();
+    outputLevelAnalyzer.reset();
+    inputLevelAnalyzer.reset();
+}
+
+const juce::String KelvaneAudioProcessor::getName() const
+{
+    return "KLV";
+}
+
+void KelvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    const auto inputs = getTotalNumInputChannels();
+    const auto outputs = getTotalNumOutputChannels();
+
+    mainProcessorGraph->releaseResources();
+    mainProcessorGraph->prepareToPlay (sampleRate, maximumBlockSize);
+
+    inputLevelAnalyzer->setNumChannels (inputs);
+    inputLevelAnalyzer->prepare (sampleRate, meterWindowMs, meterHoldMs);
+    outputLevelAnalyzer->setNumChannels (outputs);
+    outputLevelAnalyzer->prepare (sampleRate, meterWindowMs, meterHoldMs);
+
+    static_cast<IAudioStateProvider&> (*this).sendChangeMessage();
+}
+
+void KelvaneAudioProcessor::releaseResources()
+{
+    mainProcessorGraph->releaseResources();
+}
+
+void KelvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    if (buffer.getNumSamples() == 0)
+        return;
+
+    const AllocationHookScope allocationGuard (ignoreAllocation);
+    const juce::ScopedNoDenormals noDenormals;
+
+    inputLevelAnalyzer->push (buffer);
+    mainProcessorGraph->processBlock (buffer, midi);
+    outputLevelAnalyzer->push (buffer);
+
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        auto* samples = buffer.getWritePointer (channel);
+
+        // The framework's clip lets NaN through: replace it by silence first.
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (std::isnan (samples[i]))
+                samples[i] = 0.0f;
+
+        juce::FloatVectorOperations::clip (samples, samples, -clipLimit, clipLimit, buffer.getNumSamples());
+    }
+}
+
+bool KelvaneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto inCount = layouts.inputBuses.isEmpty() ? 0 : channelCountOf (layouts.getMainInputChannelSet());
+    const auto outCount = layouts.outputBuses.isEmpty() ? 0 : channelCountOf (layouts.getMainOutputChannelSet());
+
+    const auto fits = [] (int count, bool isOutput)
+    {
+        const auto [fewest, most] = getMinMaxConfigsByNumChannels (getConfigList (isOutput));
+        return getNumChannels (fewest) <= count && count <= getNumChannels (most);
+    };
+
+    return fits (inCount, false) && fits (outCount, true);
+}
+
+bool KelvaneAudioProcessor::applyBusLayouts (const BusesLayout& layouts)
+{
+    if (! juce::AudioProcessor::applyBusLayouts (layouts))
+        return false;
+
+    if (! mainProcessorGraph->setBusesLayout (layouts))
+        return false;
+
+    static_cast<IPreferredChannelConfigProvider&> (*this).sendChangeMessage();
+    return true;
+}
+
+juce::AudioProcessorEditor* KelvaneAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+void KelvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (auto xml = apvtsManager->state.copyState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void KelvaneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (auto xml = getXmlFromBinary (data, sizeInBytes))
+        apvtsManager->state.replaceState (juce::ValueTree::fromXml (*xml));
+}
+
+void KelvaneAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == mainProcessorGraph.get())
+        setLatencySamples (mainProcessorGraph->getLatencySamples());
+}
+
+int KelvaneAudioProcessor::getCurrentConfigChannelCount (bool isOutput)
+{
+    const auto id = isOutput ? "OutputChannelConfig" : "InputChannelConfig";
+    return getNumChannels (getConfigIdFromName (apvtsManager->getValueText (id), isOutput));
+}
+
+void KelvaneAudioProcessor::copyLevels (const juce::Array<float>& source, juce::Array<float>& levels, int numChannels)
+{
+    levels = source;
+    levels.resize (numChannels);
+}
+
+void KelvaneAudioProcessor::getInputPeakLevels (juce::Array<float>& levels)
+{
+    copyLevels (inputLevelAnalyzer->peakLevels, levels, getCurrentConfigChannelCount (false));
+}
+
+void KelvaneAudioProcessor::getOutputPeakLevels (juce::Array<float>& levels)
+{
+    copyLevels (outputLevelAnalyzer->peakLevels, levels, getCurrentConfigChannelCount (true));
+}
+
+void KelvaneAudioProcessor::getInputRmsLevels (juce::Array<float>& levels)
+{
+    copyLevels (inputLevelAnalyzer->rmsLevels, levels, getCurrentConfigChannelCount (false));
+}
+
+void KelvaneAudioProcessor::getOutputRmsLevels (juce::Array<float>& levels)
+{
+    copyLevels (outputLevelAnalyzer->rmsLevels, levels, getCurrentConfigChannelCount (true));
+}
+
+std::set<int> KelvaneAudioProcessor::getPreferredChannelConfigs (bool isOutput)
+{
+    const auto* bus = isOutput ? getBus (false, 0) : getBus (true, 0);
+    const auto count = bus != nullptr ? bus->getNumberOfChannels() : 0;
+
+    std::set<int> configs;
+
+    for (auto id : getConfigList (isOutput))
+        if (getNumChannels (id) <= count)
+            configs.insert (id);
+
+    return configs;
+}
+
+double KelvaneAudioProcessor::getSampleRate()
+{
+    return juce::AudioProcessor::getSampleRate();
+}
+
+int KelvaneAudioProcessor::getBlockSize()
+{
+    return juce::AudioProcessor::getBlockSize();
+}
+
+} // namespace tessaline
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new tessaline::KelvaneAudioProcessor();
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/ProcessorInterfaces.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+class LevelAnalyzer;
+
+namespace tessaline
+{
+
+class ParameterStateStandIn;
+class ProcessorGraphStandIn;
+
+/** The plug-in: buses, block callback, level metering and the editor settings tree. */
+class KelvaneAudioProcessor : public juce::AudioProcessor,
+                              public juce::ChangeListener,
+                              public IOLevelProviderInterface,
+                              public IPreferredChannelConfigProvider,
+                              public IAudioStateProvider
+{
+public:
+    KelvaneAudioProcessor();
+    ~KelvaneAudioProcessor() override;
+
+    static BusesProperties makeBusesProperties();
+
+    const juce::String getName() const override;
+    double getTailLengthSeconds() const override   { return 0.0; }
+    bool acceptsMidi() const override              { return false; }
+    bool producesMidi() const override             { return false; }
+    bool isMidiEffect() const override             { return false; }
+    bool hasEditor() const override                { return true; }
+    int getNumPrograms() override                  { return 1; }
+    int getCurrentProgram() override               { return 0; }
+    const juce::String getProgramName (int) override { return {}; }
+    void setCurrentProgram (int) override          {}
+    void changeProgramName (int, const juce::String&) override {}
+
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    juce::AudioProcessorEditor* createEditor() override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    void getInputPeakLevels (juce::Array<float>& levels) override;
+    void getOutputPeakLevels (juce::Array<float>& levels) override;
+    void getInputRmsLevels (juce::Array<float>& levels) override;
+    void getOutputRmsLevels (juce::Array<float>& levels) override;
+
+    std::set<int> getPreferredChannelConfigs (bool isOutput) override;
+
+    // The framework's const accessors stay visible beside the interface's.
+    using juce::AudioProcessor::getSampleRate;
+    using juce::AudioProcessor::getBlockSize;
+    double getSampleRate() override;
+    int getBlockSize() override;
+
+    juce::ValueTree configState;
+
+protected:
+    bool applyBusLayouts (const BusesLayout& layouts) override;
+
+private:
+    int getCurrentConfigChannelCount (bool isOutput);
+    static void copyLevels (const juce::Array<float>& source, juce::Array<float>& levels, int numChannels);
+
+    std::unique_ptr<LevelAnalyzer> inputLevelAnalyzer, outputLevelAnalyzer;
+    std::unique_ptr<ParameterStateStandIn> apvtsManager;
+    std::unique_ptr<ProcessorGraphStandIn> mainProcessorGraph;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (KelvaneAudioProcessor)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KelvaneAudioProcessor)
+};
+
+} // namespace tessaline

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <juce_opengl/juce_opengl.h>
+
+#include <vector>
+
+namespace tessaline
+{
+
+/** Scene positions in channel order (x right, y front, z up, scene units). */
+using PositionList = std::vector<juce::Vector3D<double>>;
+
+} // namespace tessaline

@@ -3,7 +3,7 @@
 // Minimal stand-ins that let the processor build and run until the allocation guard,
 // the level analyser, the parameter manager and the processing graph exist.
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "engine/ProcessorBase.h"
 
 /** Stand-in level analyser: accepts the calls, measures nothing. */
 class LevelAnalyzer
@@ -36,28 +36,11 @@ public:
 };
 
 /** Stand-in engine: outputs silence. */
-class ProcessorGraphStandIn : public juce::AudioProcessor,
-                              public juce::ChangeBroadcaster
+class ProcessorGraphStandIn : public ProcessorBase
 {
 public:
-    ProcessorGraphStandIn() = default;
-    const juce::String getName() const override                 { return {}; }
-    void prepareToPlay (double, int) override                   {}
-    void releaseResources() override                            {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override { buffer.clear(); }
-    using juce::AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override                { return 0.0; }
-    bool acceptsMidi() const override                           { return false; }
-    bool producesMidi() const override                          { return false; }
-    juce::AudioProcessorEditor* createEditor() override         { return nullptr; }
-    bool hasEditor() const override                             { return false; }
-    int getNumPrograms() override                               { return 0; }
-    int getCurrentProgram() override                            { return 0; }
-    void setCurrentProgram (int) override                       {}
-    const juce::String getProgramName (int) override            { return {}; }
-    void changeProgramName (int, const juce::String&) override  {}
-    void getStateInformation (juce::MemoryBlock&) override      {}
-    void setStateInformation (const void*, int) override        {}
+    using ProcessorBase::processBlock;
 };
 
 } // namespace tessaline

@@ -1,0 +1,34 @@
+#include "engine/AmbisonicChannelSets.h"
+
+namespace tessaline
+{
+
+namespace
+{
+    constexpr int largestFrameworkOrder = 5;
+
+    int channelsOfOrder (int order)  { return (order + 1) * (order + 1); }
+}
+
+juce::AudioChannelSet makeAmbisonicChannelSet (int order)
+{
+    return order <= largestFrameworkOrder ? juce::AudioChannelSet::ambisonic (order)
+                                          : juce::AudioChannelSet::discreteChannels (channelsOfOrder (order));
+}
+
+juce::AudioChannelSet getAmbisonicChannelSet (ChannelConfigId id)
+{
+    return isAmbisonicConfig (id) ? makeAmbisonicChannelSet (getAmbisonicOrder (id))
+                                  : juce::AudioChannelSet::disabled();
+}
+
+int getAmbisonicOrderOfChannelSet (const juce::AudioChannelSet& set)
+{
+    for (auto order : { 7, 6 })
+        if (set.size() == channelsOfOrder (order))
+            return order;
+
+    return set.getAmbisonicOrder();
+}
+
+} // namespace tessaline

@@ -1,19 +1,19 @@
 #include "engine/AmbisonicChannelSets.h"
 
+#include "engine/SphericalHarmonics.h"
+
 namespace tessaline
 {
 
 namespace
 {
     constexpr int largestFrameworkOrder = 5;
-
-    int channelsOfOrder (int order)  { return (order + 1) * (order + 1); }
 }
 
 juce::AudioChannelSet makeAmbisonicChannelSet (int order)
 {
     return order <= largestFrameworkOrder ? juce::AudioChannelSet::ambisonic (order)
-                                          : juce::AudioChannelSet::discreteChannels (channelsOfOrder (order));
+                                          : juce::AudioChannelSet::discreteChannels (getNumAmbisonicChannels (order));
 }
 
 juce::AudioChannelSet getAmbisonicChannelSet (ChannelConfigId id)
@@ -25,7 +25,7 @@ juce::AudioChannelSet getAmbisonicChannelSet (ChannelConfigId id)
 int getAmbisonicOrderOfChannelSet (const juce::AudioChannelSet& set)
 {
     for (auto order : { 7, 6 })
-        if (set.size() == channelsOfOrder (order))
+        if (set.size() == getNumAmbisonicChannels (order))
             return order;
 
     return set.getAmbisonicOrder();

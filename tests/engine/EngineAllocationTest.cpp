@@ -1,5 +1,10 @@
 #include "engine/AmbisonicEncoder.h"
 
+#include "FakeStateProvider.h"
+#include "core/ParameterIds.h"
+#include "engine/AmbisonicSceneRotator.h"
+#include "engine/FormatConverter.h"
+
 #include "engine/AmbisonicChannelSets.h"
 #include "support/AllocationCounter.h"
 
@@ -38,6 +43,33 @@ TEST (EngineAllocation, encoderBlocksAndOrderChangesAllocateNothing)
             buffer.setSample (i, 0, 1.0f);
 
         encoder.processBlock (buffer, midi);
+    }
+
+    EXPECT_EQ (counter.getCount(), 0u);
+}
+
+TEST (EngineAllocation, rotatorAndConverterBlocksAllocateNothing)
+{
+    klvtest::FakeStateProvider provider (49, 49);
+    AmbisonicSceneRotator rotator (&provider, 49, 49);
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (makeAmbisonicChannelSet (7));
+    layout.outputBuses.add (makeAmbisonicChannelSet (7));
+    ASSERT_TRUE (rotator.setBusesLayout (layout));
+    rotator.prepareToPlay (48000.0, 256);
+
+    FormatConverter converter;
+    converter.setConversionType (FormatConverter::fumaToAcn);
+
+    juce::AudioBuffer<float> buffer (64, 512);
+    juce::MidiBuffer midi;
+    klvtest::ScopedAllocationCounter counter;
+
+    for (const auto yaw : { 0.0f, 0.5f, 0.5f, -2.0f })
+    {
+        provider.set (ParameterIds::Panner3D_YAW(), yaw);
+        rotator.processBlock (buffer, midi);
+        converter.processBlock (buffer, midi);
     }
 
     EXPECT_EQ (counter.getCount(), 0u);

@@ -1,0 +1,224 @@
+#include "engine/AmbisonicSceneRotator.h"
+
+#include "core/ParameterIds.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <cmath>
+
+namespace tessaline
+{
+
+namespace
+{
+    int channelsOfOrder (int order)  { return (order + 1) * (order + 1); }
+
+    int orderFittingChannels (int numChannels)
+    {
+        int order = 0;
+
+        while (order < AmbisonicSceneRotator::maxOrder && channelsOfOrder (order + 1) <= numChannels)
+            ++order;
+
+        return order;
+    }
+
+    using Matrix3 = std::array<std::array<double, 3>, 3>;
+
+    Matrix3 multiply (const Matrix3& a, const Matrix3& b)
+    {
+        Matrix3 result {};
+
+        for (size_t i = 0; i < 3; ++i)
+            for (size_t j = 0; j < 3; ++j)
+                for (size_t k = 0; k < 3; ++k)
+                    result[i][j] += a[i][k] * b[k][j];
+
+        return result;
+    }
+
+    double kronecker (int a, int b)  { return a == b ? 1.0 : 0.0; }
+}
+
+AmbisonicSceneRotator::AmbisonicSceneRotator (IProcessorStateProvider* provider, ChannelConfigId inputConfig, ChannelConfigId outputConfig)
+    : stateProvider (provider),
+      inputOrder (getAmbisonicOrder (inputConfig)),
+      outputOrder (isAmbisonicConfig (outputConfig) ? getAmbisonicOrder (outputConfig) : inputOrder)
+{
+}
+
+bool AmbisonicSceneRotator::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    constexpr int firstOrderChannels = 4;
+    return layouts.getMainInputChannels() >= firstOrderChannels && layouts.getMainOutputChannels() >= firstOrderChannels;
+}
+
+void AmbisonicSceneRotator::prepareToPlay (double, int maximumBlockSize)
+{
+    rotateBuffer.setSize (maxBandSize, maximumBlockSize, false, false, true);
+}
+
+float AmbisonicSceneRotator::getMatrixEntry (int order, int row, int column) const noexcept
+{
+    return shMatrix[offsetOfOrderBlock (order) + (size_t) (row * (2 * order + 1) + column)];
+}
+
+void AmbisonicSceneRotator::updateMatrix (float yaw, float pitch, float roll)
+{
+    if (matrixBuilt && yaw == lastYaw && pitch == lastPitch && roll == lastRoll)
+        return;
+
+    lastYaw = yaw;
+    lastPitch = pitch;
+    lastRoll = roll;
+    matrixBuilt = true;
+
+    shMatrix.fill (0.0f);
+    shMatrix[0] = 1.0f;
+    buildFirstOrder (yaw, pitch, roll);
+
+    for (size_t i = 0; i < 9; ++i)
+        previousBand[i] = rotation[i / 3][i % 3];
+
+    storeBand (1, previousBand);
+
+    for (int order = 2; order <= juce::jmin (outputOrder, maxOrder); ++order)
+    {
+        buildOrder (order, previousBand, currentBand);
+        storeBand (order, currentBand);
+        std::swap (previousBand, currentBand);
+    }
+}
+
+void AmbisonicSceneRotator::buildFirstOrder (float yaw, float pitch, float roll)
+{
+    using Approx = juce::dsp::FastMathApproximations;
+    const double cy = Approx::cos (yaw), sy = Approx::sin (yaw);
+    const double cp = Approx::cos (pitch), sp = Approx::sin (pitch);
+    const double cr = Approx::cos (roll), sr = Approx::sin (roll);
+
+    // In the basis (Y, Z, X) of ACN channels 1 to 3: yaw first, then pitch, then roll.
+    const Matrix3 yawMatrix   { { { cy, 0, -sy }, { 0, 1, 0 }, { sy, 0, cy } } };
+    const Matrix3 pitchMatrix { { { 1, 0, 0 }, { 0, cp, sp }, { 0, -sp, cp } } };
+    const Matrix3 rollMatrix  { { { cr, -sr, 0 }, { sr, cr, 0 }, { 0, 0, 1 } } };
+
+    rotation = multiply (rollMatrix, multiply (pitchMatrix, yawMatrix));
+}
+
+// The recursion of Ivanic and Ruedenberg: each order's block from the first-order block
+// and the block of the order below.
+void AmbisonicSceneRotator::buildOrder (int l, const Band& previous, Band& current) const
+{
+    const auto lp = l - 1;
+    const auto previousAt = [&] (int a, int b) { return previous[(size_t) ((a + lp) * (2 * lp + 1) + (b + lp))]; };
+    const auto r1 = [this] (int i, int j) { return rotation[(size_t) (i + 1)][(size_t) (j + 1)]; };
+
+    const auto p = [&] (int i, int a, int b)
+    {
+        if (b == l)
+            return r1 (i, 1) * previousAt (a, lp) - r1 (i, -1) * previousAt (a, -lp);
+
+        if (b == -l)
+            return r1 (i, 1) * previousAt (a, -lp) + r1 (i, -1) * previousAt (a, lp);
+
+        return r1 (i, 0) * previousAt (a, b);
+    };
+
+    for (int m = -l; m <= l; ++m)
+    {
+        for (int n = -l; n <= l; ++n)
+        {
+            const auto absM = std::abs (m);
+            const double d = std::abs (n) < l ? (l + n) * (l - n) : 2 * l * (2 * l - 1);
+            const auto u = std::sqrt ((l + m) * (l - m) / d);
+            const auto v = 0.5 * std::sqrt ((1.0 + kronecker (m, 0)) * (l + absM - 1) * (l + absM) / d) * (1.0 - 2.0 * kronecker (m, 0));
+            const auto w = -0.5 * std::sqrt ((l - absM - 1) * (l - absM) / d) * (1.0 - kronecker (m, 0));
+
+            double value = 0.0;
+
+            // Terms with a zero weight would read outside the previous block.
+            if (u != 0.0)
+                value += u * p (0, m, n);
+
+            if (v != 0.0)
+            {
+                if (m == 0)
+                    value += v * (p (1, 1, n) + p (-1, -1, n));
+                else if (m > 0)
+                    value += v * (p (1, m - 1, n) * std::sqrt (1.0 + kronecker (m, 1)) - p (-1, -m + 1, n) * (1.0 - kronecker (m, 1)));
+                else
+                    value += v * (p (1, m + 1, n) * (1.0 - kronecker (m, -1)) + p (-1, -m - 1, n) * std::sqrt (1.0 + kronecker (m, -1)));
+            }
+
+            if (w != 0.0)
+            {
+                if (m > 0)
+                    value += w * (p (1, m + 1, n) + p (-1, -m - 1, n));
+                else
+                    value += w * (p (1, m - 1, n) - p (-1, -m + 1, n));
+            }
+
+            current[(size_t) ((m + l) * (2 * l + 1) + (n + l))] = value;
+        }
+    }
+}
+
+void AmbisonicSceneRotator::storeBand (int order, const Band& band)
+{
+    const auto size = (size_t) ((2 * order + 1) * (2 * order + 1));
+    const auto offset = offsetOfOrderBlock (order);
+
+    for (size_t i = 0; i < size; ++i)
+        shMatrix[offset + i] = (float) band[i];
+}
+
+void AmbisonicSceneRotator::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    updateMatrix (stateProvider->getValue (ParameterIds::Panner3D_YAW()),
+                  stateProvider->getValue (ParameterIds::Panner3D_PITCH()),
+                  stateProvider->getValue (ParameterIds::Panner3D_ROLL()));
+
+    const auto chunkSize = rotateBuffer.getNumSamples();
+
+    if (chunkSize == 0)
+        return;
+
+    const auto numChannels = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
+    const auto rotatedOrder = juce::jmin (orderFittingChannels (numChannels), outputOrder);
+
+    // Hosts may send blocks longer than prepared: rotate them in prepared-size pieces.
+    for (int start = 0; start < buffer.getNumSamples(); start += chunkSize)
+    {
+        const auto length = juce::jmin (chunkSize, buffer.getNumSamples() - start);
+
+        for (int order = 1; order <= rotatedOrder; ++order)
+            rotateOrder (buffer, order, start, length);
+    }
+
+    // A higher-order input is cut to the output's order.
+    for (int channel = channelsOfOrder (rotatedOrder); channel < buffer.getNumChannels(); ++channel)
+        buffer.clear (channel, 0, buffer.getNumSamples());
+}
+
+void AmbisonicSceneRotator::rotateOrder (juce::AudioBuffer<float>& buffer, int order, int start, int numSamples)
+{
+    const auto first = order * order;
+    const auto size = 2 * order + 1;
+
+    for (int row = 0; row < size; ++row)
+    {
+        auto* out = rotateBuffer.getWritePointer (row);
+        juce::FloatVectorOperations::clear (out, numSamples);
+
+        for (int column = 0; column < size; ++column)
+            if (const auto gain = getMatrixEntry (order, row, column); gain != 0.0f)
+                juce::FloatVectorOperations::addWithMultiply (out, buffer.getReadPointer (first + column, start), gain, numSamples);
+    }
+
+    for (int row = 0; row < size; ++row)
+        buffer.copyFrom (first + row, start, rotateBuffer, row, 0, numSamples);
+}
+
+} // namespace tessaline

@@ -38,6 +38,43 @@ namespace
     }
 
     double kronecker (int a, int b)  { return a == b ? 1.0 : 0.0; }
+
+    struct RecursionWeights
+    {
+        double u, v, w;
+    };
+
+    constexpr int maxBandSize = 2 * AmbisonicSceneRotator::maxOrder + 1;
+    using WeightTable = std::array<std::array<RecursionWeights, (size_t) (maxBandSize * maxBandSize)>, (size_t) AmbisonicSceneRotator::maxOrder + 1>;
+
+    // The weights depend only on (l, m, n): computed once, so a rebuild takes no square root.
+    const WeightTable& recursionWeights()
+    {
+        static const auto table = []
+        {
+            WeightTable weights {};
+
+            for (int l = 2; l <= AmbisonicSceneRotator::maxOrder; ++l)
+            {
+                for (int m = -l; m <= l; ++m)
+                {
+                    for (int n = -l; n <= l; ++n)
+                    {
+                        const auto absM = std::abs (m);
+                        const double d = std::abs (n) < l ? (l + n) * (l - n) : 2 * l * (2 * l - 1);
+                        auto& entry = weights[(size_t) l][(size_t) ((m + l) * (2 * l + 1) + (n + l))];
+                        entry.u = std::sqrt ((l + m) * (l - m) / d);
+                        entry.v = 0.5 * std::sqrt ((1.0 + kronecker (m, 0)) * (l + absM - 1) * (l + absM) / d) * (1.0 - 2.0 * kronecker (m, 0));
+                        entry.w = -0.5 * std::sqrt ((l - absM - 1) * (l - absM) / d) * (1.0 - kronecker (m, 0));
+                    }
+                }
+            }
+
+            return weights;
+        }();
+
+        return table;
+    }
 }
 
 AmbisonicSceneRotator::AmbisonicSceneRotator (IProcessorStateProvider* provider, ChannelConfigId inputConfig, ChannelConfigId outputConfig)
@@ -45,6 +82,7 @@ AmbisonicSceneRotator::AmbisonicSceneRotator (IProcessorStateProvider* provider,
       inputOrder (getAmbisonicOrder (inputConfig)),
       outputOrder (isAmbisonicConfig (outputConfig) ? getAmbisonicOrder (outputConfig) : inputOrder)
 {
+    recursionWeights();
 }
 
 bool AmbisonicSceneRotator::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -124,16 +162,14 @@ void AmbisonicSceneRotator::buildOrder (int l, const Band& previous, Band& curre
         return r1 (i, 0) * previousAt (a, b);
     };
 
+    const auto& weights = recursionWeights()[(size_t) l];
+
     for (int m = -l; m <= l; ++m)
     {
         for (int n = -l; n <= l; ++n)
         {
-            const auto absM = std::abs (m);
-            const double d = std::abs (n) < l ? (l + n) * (l - n) : 2 * l * (2 * l - 1);
-            const auto u = std::sqrt ((l + m) * (l - m) / d);
-            const auto v = 0.5 * std::sqrt ((1.0 + kronecker (m, 0)) * (l + absM - 1) * (l + absM) / d) * (1.0 - 2.0 * kronecker (m, 0));
-            const auto w = -0.5 * std::sqrt ((l - absM - 1) * (l - absM) / d) * (1.0 - kronecker (m, 0));
-
+            const auto index = (size_t) ((m + l) * (2 * l + 1) + (n + l));
+            const auto [u, v, w] = weights[index];
             double value = 0.0;
 
             // Terms with a zero weight would read outside the previous block.
@@ -158,7 +194,7 @@ void AmbisonicSceneRotator::buildOrder (int l, const Band& previous, Band& curre
                     value += w * (p (1, m - 1, n) - p (-1, -m + 1, n));
             }
 
-            current[(size_t) ((m + l) * (2 * l + 1) + (n + l))] = value;
+            current[index] = value;
         }
     }
 }

@@ -1,6 +1,8 @@
 #include "core/PluginProcessor.h"
 
+#include "core/ApvtsManager.h"
 #include "core/ChannelConfigs.h"
+#include "core/SavedState.h"
 #include "core/StandIns.h"
 
 namespace tessaline
@@ -35,10 +37,14 @@ KelvaneAudioProcessor::KelvaneAudioProcessor()
     outputLevelAnalyzer = std::make_unique<LevelAnalyzer>();
     configState.setProperty (isAdvancedId, false, nullptr);
     configState.setProperty (isDarkId, false, nullptr);
-    apvtsManager = std::make_unique<ParameterStateStandIn> (*this);
+    apvtsManager = std::make_unique<ApvtsManager> (*this, this, this);
     mainProcessorGraph = std::make_unique<ProcessorGraphStandIn>();
     mainProcessorGraph->enableAllBuses();
     mainProcessorGraph->addChangeListener (this);
+
+    // Made here, on the message thread, so that restores posted from other threads only copy it.
+    const juce::WeakReference<KelvaneAudioProcessor> createsTheMasterNow (this);
+    juce::ignoreUnused (createsTheMasterNow);
 }
 
 KelvaneAudioProcessor::~KelvaneAudioProcessor()
@@ -135,14 +141,37 @@ juce::AudioProcessorEditor* KelvaneAudioProcessor::createEditor()
 
 void KelvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (auto xml = apvtsManager->state.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
+    writeSavedState (configState, apvtsManager->getParameterState(), destData);
 }
 
+// On the message thread the state is restored at once: hosts read the parameters back, or save
+// again, right after loading. From any other thread it is posted, and dropped if this processor
+// has gone by the time it runs.
 void KelvaneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        apvtsManager->state.replaceState (juce::ValueTree::fromXml (*xml));
+    const auto request = ++restoreRequests;
+    juce::MemoryBlock state;
+
+    if (data != nullptr && sizeInBytes > 0)
+        state.append (data, (size_t) sizeInBytes);
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        return restoreState (state, request);
+
+    juce::MessageManager::callAsync ([weak = juce::WeakReference<KelvaneAudioProcessor> (this), state, request]
+    {
+        if (auto* processor = weak.get())
+            processor->restoreState (state, request);
+    });
+}
+
+void KelvaneAudioProcessor::restoreState (const juce::MemoryBlock& state, juce::uint32 request)
+{
+    if (request <= lastAppliedRestore)
+        return;
+
+    lastAppliedRestore = request;
+    restoreSavedState (state, configState, apvtsManager->getParameterState());
 }
 
 void KelvaneAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* source)

@@ -4,6 +4,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <memory>
 
 class LevelAnalyzer;
@@ -11,7 +12,7 @@ class LevelAnalyzer;
 namespace tessaline
 {
 
-class ParameterStateStandIn;
+class ApvtsManager;
 class ProcessorGraphStandIn;
 
 /** The plug-in: buses, block callback, level metering and the editor settings tree. */
@@ -65,6 +66,9 @@ public:
     double getSampleRate() override;
     int getBlockSize() override;
 
+    /** The parameters and the scene model. */
+    ApvtsManager& getApvtsManager()  { return *apvtsManager; }
+
     juce::ValueTree configState;
 
 protected:
@@ -73,10 +77,16 @@ protected:
 private:
     int getCurrentConfigChannelCount (bool isOutput);
     static void copyLevels (const juce::Array<float>& source, juce::Array<float>& levels, int numChannels);
+    void restoreState (const juce::MemoryBlock& state, juce::uint32 request);
 
     std::unique_ptr<LevelAnalyzer> inputLevelAnalyzer, outputLevelAnalyzer;
-    std::unique_ptr<ParameterStateStandIn> apvtsManager;
+    std::unique_ptr<ApvtsManager> apvtsManager;
     std::unique_ptr<ProcessorGraphStandIn> mainProcessorGraph;
+
+    // Restores run in the order they were asked for: a posted one that an immediate one has
+    // overtaken is dropped. The counter is bumped on any thread, the mark only on the message thread.
+    std::atomic<juce::uint32> restoreRequests { 0 };
+    juce::uint32 lastAppliedRestore = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (KelvaneAudioProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KelvaneAudioProcessor)

@@ -1,7 +1,7 @@
 #pragma once
 
 // Minimal stand-ins that let the processor build and run until the allocation guard,
-// the level analyser, the parameter manager and the processing graph exist.
+// the level analyser and the processing graph exist.
 
 #include "engine/ProcessorBase.h"
 
@@ -24,15 +24,6 @@ namespace tessaline
 struct AllocationHookScope
 {
     explicit AllocationHookScope (void (*)()) {}
-};
-
-/** Stand-in parameter state: only the two channel-configuration choices. */
-class ParameterStateStandIn
-{
-public:
-    explicit ParameterStateStandIn (juce::AudioProcessor& processor);
-    juce::String getValueText (const juce::String& id) const;
-    juce::AudioProcessorValueTreeState state;
 };
 
 /** Stand-in engine: outputs silence. */

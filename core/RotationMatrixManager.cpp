@@ -1,0 +1,57 @@
+#include "core/RotationMatrixManager.h"
+
+#include "core/ParameterIds.h"
+#include "core/SceneUpdate.h"
+
+#include <cmath>
+
+namespace tessaline
+{
+
+RotationMatrixManager::RotationMatrixManager (IParameterValueProvider& parametersToUse)
+    : parameters (parametersToUse),
+      watchedIds { ParameterIds::Panner3D_YAW(), ParameterIds::Panner3D_PITCH(), ParameterIds::Panner3D_ROLL() }
+{
+    startWatching (*this, parameters, watchedIds);
+    update();
+}
+
+RotationMatrixManager::~RotationMatrixManager()
+{
+    stopWatching (*this, parameters, watchedIds);
+    masterReference.clear();
+}
+
+void RotationMatrixManager::update()
+{
+    computeMatrix (parameters.getValue (ParameterIds::Panner3D_YAW()),
+                   parameters.getValue (ParameterIds::Panner3D_PITCH()),
+                   parameters.getValue (ParameterIds::Panner3D_ROLL()));
+}
+
+void RotationMatrixManager::computeMatrix (float yaw, float pitch, float roll)
+{
+    const auto cy = std::cos (yaw),    sy = std::sin (yaw);
+    const auto cp = std::cos (pitch),  sp = std::sin (pitch);
+    const auto cr = std::cos (-roll),  sr = std::sin (-roll);
+
+    const float elements[3][3] = {
+        { sr * sp * sy + cr * cy, cp * sy, cr * sp * sy - sr * cy },
+        { sr * sp * cy - cr * sy, cp * cy, cr * sp * cy + sr * sy },
+        { sr * cp,                -sp,     cr * cp },
+    };
+
+    for (size_t row = 0; row < 3; ++row)
+        for (size_t column = 0; column < 3; ++column)
+            matrix (row, column) = (double) elements[row][column];
+
+    sendChangeMessage();
+}
+
+void RotationMatrixManager::parameterChanged (const juce::String& id, float)
+{
+    if (watchedIds.contains (id))
+        updateOnMessageThread (*this);
+}
+
+} // namespace tessaline

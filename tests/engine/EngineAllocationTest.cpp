@@ -4,6 +4,7 @@
 #include "core/ParameterIds.h"
 #include "engine/AmbisonicSceneRotator.h"
 #include "engine/FormatConverter.h"
+#include "engine/Panner3D.h"
 
 #include "engine/AmbisonicChannelSets.h"
 #include "support/AllocationCounter.h"
@@ -73,4 +74,28 @@ TEST (EngineAllocation, rotatorAndConverterBlocksAllocateNothing)
     }
 
     EXPECT_EQ (counter.getCount(), 0u);
+}
+
+TEST (EngineAllocation, pannerBlocksWithMovingSourcesAllocateNothing)
+{
+    klvtest::FakeStateProvider provider (39, 22);
+    Panner3D panner (&provider);
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::discreteChannels (24));
+    layout.outputBuses.add (juce::AudioChannelSet::discreteChannels (8));
+    ASSERT_TRUE (panner.setBusesLayout (layout));
+    panner.prepareToPlay (48000.0, 128);
+
+    juce::AudioBuffer<float> buffer (24, 300);
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < 4; ++block)
+    {
+        provider.setPositions (PositionList (24, juce::Vector3D<double> (block * 0.5, 1.0, -0.5)));
+        provider.slot (block).shelf.publish ({ 0.9f, 0.1f, 0.0f, 0.0f, 0.0f });
+
+        klvtest::ScopedAllocationCounter counter;
+        panner.processBlock (buffer, midi);
+        EXPECT_EQ (counter.getCount(), 0u) << block;
+    }
 }

@@ -15,8 +15,9 @@ class FakeStateProvider : public tessaline::IProcessorStateProvider
 {
 public:
     FakeStateProvider (tessaline::ChannelConfigId input, tessaline::ChannelConfigId output)
-        : attenuationSlots (24)
     {
+        positions.reserve ((size_t) tessaline::maxSources);
+
         setChannelConfigs (input, output);
 
         for (const auto& id : { tessaline::ParameterIds::MasterGain(), tessaline::ParameterIds::WChannelGain(),
@@ -68,8 +69,12 @@ public:
     juce::String getAzimuthText() override                      { return {}; }
     juce::String getElevationText() override                    { return {}; }
     juce::String getRadiusText() override                       { return {}; }
-    void getPositionsLockFree (tessaline::PositionList&) override {}
-    void getPositionsLocked (tessaline::PositionList&) override {}
+    /** Test thread only: the list the audio-side reader copies. */
+    void setPositions (const tessaline::PositionList& next)    { positions = next; }
+    tessaline::AttenuationSlot& slot (int index)               { return attenuationSlots[(size_t) index]; }
+
+    void getPositionsLockFree (tessaline::PositionList& out) override { out = positions; }
+    void getPositionsLocked (tessaline::PositionList& out) override   { out = positions; }
     const tessaline::AttenuationSlots& getAttenuationSlots() override { return attenuationSlots; }
     float getGainAttenuation (const juce::Vector3D<double>&) override { return 1.0f; }
     float getEqAttenuation (const juce::Vector3D<double>&) override   { return 1.0f; }
@@ -80,6 +85,7 @@ private:
     std::atomic<tessaline::ChannelConfigId> inputConfig { -1 }, outputConfig { -1 };
     std::map<juce::String, std::atomic<float>> values;
     tessaline::AttenuationSlots attenuationSlots;
+    tessaline::PositionList positions;
 };
 
 } // namespace klvtest

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/AttenuationTypes.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+
+namespace tessaline
+{
+
+/** One source of the group: pans its channel onto the eight cube corners with smoothed
+    gains, and filters each corner with the distance high shelf of its slot. */
+class SourcePanner
+{
+public:
+    static constexpr int numCorners = 8;
+
+    explicit SourcePanner (const AttenuationSlot& slot);
+
+    /** Sets new corner-gain targets from this position and the slot's current gain. */
+    void setPosition (float x, float y, float z);
+    float getCornerGain (int corner) const;
+
+    /** Audio thread, at the start of a block: takes the slot's newest shelf, if any. */
+    void updateShelf();
+
+    void prepare (double sampleRate);
+
+    /** output: numCorners channels of at least numSamples samples. */
+    void process (const float* input, juce::AudioBuffer<float>& output, int numSamples);
+
+private:
+    void filterCorner (int corner, float* samples, int numSamples);
+
+    juce::Vector3D<double> position;
+    const AttenuationSlot* slot;
+    std::array<juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>, numCorners> cornerGains;
+    juce::dsp::IIR::Coefficients<float>::Ptr coefficients;
+    juce::OwnedArray<juce::dsp::IIR::Filter<float>> filters;
+    std::uint32_t lastShelf = PublishedBiquad::neverRead;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SourcePanner)
+};
+
+} // namespace tessaline

@@ -23,6 +23,9 @@ namespace
             EXPECT_NEAR (entry (m, row, (int) s), expected[s], tolerance) << name << " row " << row << " speaker " << s;
     }
 
+    // Read while the program's initialisers run, in whatever order the linker placed them.
+    const DecoderMatrix readAtLoad = getSamplingMatrix (8, 1);
+
     // Signs of the cube corners' first-order harmonics in the ambisonic frame (1, Y, Z, X).
     double cornerSign (int corner, int row)
     {
@@ -35,6 +38,9 @@ namespace
 TEST (SamplingDecoderMatrices, quadRows)
 {
     const auto quad = getSamplingMatrix (8, 1);
+    EXPECT_EQ (readAtLoad.coefficients, quad.coefficients);
+    EXPECT_EQ (readAtLoad.coefficients[0], 0.5f);
+
     EXPECT_EQ (quad.numSpeakers, 4u);
     EXPECT_EQ (quad.numRows, 4u);
 

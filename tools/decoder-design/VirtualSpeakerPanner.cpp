@@ -2,6 +2,7 @@
 
 #include "SphereGrid.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tessaline

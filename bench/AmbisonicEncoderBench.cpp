@@ -9,7 +9,8 @@ namespace
     constexpr double sampleRate = 48000.0;
 
     // Reports the share of one core that encoding takes in real time, in percent: the inverted
-    // rate of blockSize / (sampleRate * 100) per iteration is the time per block over its duration.
+    // rate of blockSize / (sampleRate * 100) per iteration is the time per block over its duration
+    // (the library prints inverted rates with a seconds suffix).
     void encodeSeventhOrder (benchmark::State& state)
     {
         const auto blockSize = (int) state.range (0);

@@ -53,11 +53,14 @@ void AmbisonicEncoder::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
 
     const auto numSamples = juce::jmin (buffer.getNumSamples(), encodeBuffer.getNumSamples());
 
+    const auto currentOrder = order.load();
+    const auto channelsOfOrder = currentOrder < 0 ? 0 : getNumAmbisonicChannels (currentOrder);
+
     // Coefficients exist for all eight corners or for none; a block without the eight corners comes out silent.
     const auto numCoefficients = buffer.getNumChannels() < cubeCorners || coefficients.empty()
                                    ? 0 : (int) coefficients.front().size();
     const auto numOutputs = std::min ({ encodeBuffer.getNumChannels(), getTotalNumOutputChannels(), buffer.getNumChannels(),
-                                        getNumAmbisonicChannels (order.load()), numCoefficients });
+                                        channelsOfOrder, numCoefficients });
     const auto* const* inputs = buffer.getArrayOfReadPointers();
 
     // Channels above the corners are written straight into the block; those that overwrite a

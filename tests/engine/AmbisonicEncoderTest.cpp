@@ -91,6 +91,10 @@ TEST (AmbisonicEncoder, lowerOrderTruncatesAndRestoresWithoutPrepare)
         expectChannel (truncated, channel, expected);
     }
 
+    fixture.encoder.setOrder (-4);
+    const auto silent = fixture.encode ({ 1, 4 });
+    EXPECT_EQ (silent.getMagnitude (0, blockSize), 0.0f);
+
     fixture.encoder.setOrder (9);
     const auto restored = fixture.encode ({ 1, 4 });
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "AllRoundDecoder.h"
+
+namespace tessaline
+{
+
+/** Sets the rows that the product fixes for Quad, 8ch Cube, 5.1ch and Octagonal into their
+    designed decoders; the other layouts are left as designed. */
+void applyTellingRows (DesignedDecoder& decoder);
+
+} // namespace tessaline

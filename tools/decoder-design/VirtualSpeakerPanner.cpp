@@ -10,8 +10,9 @@ namespace tessaline
 
 namespace
 {
-    // A hole is a direction farther than this from every speaker; quad's widest gaps after
-    // the poles are filled (54.7 degrees) stay below it, a missing back or bottom does not.
+    // A hole is a direction farther than this from every speaker: the poles of a ring and the
+    // floor under a layout with height (90 degrees). Narrower gaps, like the 140 degrees behind
+    // a 5.0 layout (70 degrees from either side), are left to the speakers around them.
     const double holeAngle = juce::degreesToRadians (75.0);
     constexpr double tolerance = 1e-9;
 

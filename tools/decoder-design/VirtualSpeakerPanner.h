@@ -10,7 +10,7 @@ namespace tessaline
 using Direction = juce::Vector3D<double>;
 
 /** Vector-base amplitude panning over the convex hull of a layout, made whole by imaginary
-    speakers in its holes (above and below a ring, behind a front-heavy layout). An imaginary
+    speakers in its holes (above and below a ring, below a layout with height). An imaginary
     speaker's share goes to the real speakers next to it. Every direction gets gains of unit
     energy on the real speakers, so loudness does not depend on where a source is. */
 class VirtualSpeakerPanner

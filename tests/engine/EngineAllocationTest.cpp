@@ -4,6 +4,7 @@
 #include "core/ParameterIds.h"
 #include "engine/AmbisonicSceneRotator.h"
 #include "engine/FormatConverter.h"
+#include "engine/AmbisonicTranscoder.h"
 #include "engine/Panner3D.h"
 
 #include "engine/AmbisonicChannelSets.h"
@@ -97,5 +98,29 @@ TEST (EngineAllocation, pannerBlocksWithMovingSourcesAllocateNothing)
         klvtest::ScopedAllocationCounter counter;
         panner.processBlock (buffer, midi);
         EXPECT_EQ (counter.getCount(), 0u) << block;
+    }
+}
+
+TEST (EngineAllocation, transcoderAcrossOrderChangesAllocatesNothing)
+{
+    klvtest::FakeStateProvider provider (3, 39);
+    provider.set (ParameterIds::TranscodingOrder(), 7.0f);
+    AmbisonicTranscoder transcoder (&provider, 39);
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::discreteChannels (8));
+    layout.outputBuses.add (juce::AudioChannelSet::discreteChannels (24));
+    ASSERT_TRUE (transcoder.setBusesLayout (layout));
+    transcoder.prepareToPlay (48000.0, 256);
+
+    juce::AudioBuffer<float> buffer (24, 256);
+    juce::MidiBuffer midi;
+    transcoder.processBlock (buffer, midi);
+
+    for (const auto order : { 3.0f, 3.0f, 1.0f, 7.0f, 7.0f })
+    {
+        provider.set (ParameterIds::TranscodingOrder(), order);
+        klvtest::ScopedAllocationCounter counter;
+        transcoder.processBlock (buffer, midi);
+        EXPECT_EQ (counter.getCount(), 0u) << order;
     }
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "trellis/EcmascriptEngine.h"
+
+namespace klvtest
+{
+
+/** Evaluates script text in an engine through a file of the given name in a
+    fresh temporary folder, as the editor evaluates its bundle. */
+class ScriptFile
+{
+public:
+    ScriptFile()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getNonexistentChildFile ("klv-script-test", {}, false))
+    {
+        folder.createDirectory();
+    }
+
+    ~ScriptFile() { folder.deleteRecursively(); }
+
+    juce::var run (trellis::EcmascriptEngine& engine, const juce::String& code, const juce::String& fileName = "test.js")
+    {
+        const auto file = folder.getChildFile (fileName);
+        file.replaceWithText (code);
+        return engine.evaluate (file);
+    }
+
+private:
+    juce::File folder;
+};
+
+} // namespace klvtest

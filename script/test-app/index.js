@@ -1,6 +1,7 @@
 // A small application for the tests of the renderer: it builds a tree, shows a
 // branch while the "isAdvanced" config state is true, updates text from a
-// timer and counts mouse presses that bubble.
+// timer and counts mouse presses that bubble. The tests reach the renderer
+// itself through the global __TestRenderer__.
 import React from 'react';
 import { render, EventBridge } from '../src';
 
@@ -51,3 +52,5 @@ const View = 'View';
 const Text = 'Text';
 
 render(<App />);
+
+new Function('return this')().__TestRenderer__ = { React, render };

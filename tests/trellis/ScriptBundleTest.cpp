@@ -53,6 +53,7 @@ public:
         {
             auto& children = nodeAt (a[0]).children;
             children.erase (std::find (children.begin(), children.end(), (int) a[1]));
+            erase ((int) a[1]);
             return juce::var();
         });
         add (engine, "getRootInstanceId", [] (const Args&) { return juce::var (rootId); });
@@ -125,6 +126,14 @@ private:
             calls.add (parts.joinIntoString (" "));
             return fn (arguments);
         }));
+    }
+
+    void erase (int id)
+    {
+        for (auto child : nodeAt (id).children)
+            erase (child);
+
+        nodes.erase (id);
     }
 
     juce::var create (const juce::String& type, const juce::String& text)
@@ -272,6 +281,74 @@ TEST_F (TestApplication, scriptErrorsInEventsReachTheCaller)
 
     engine.invoke ("__TrellisNative__.dispatchEvent", { "CONFIG_STATE_CHANGE", "isAdvanced", true });
     EXPECT_NE (bridge.findByRef ("advanced"), RecordingBridge::rootId) << "the bridge still works after the error";
+}
+
+//==============================================================================
+// The renderer on its own, with elements made by the tests.
+class Renderer : public TestApplication
+{
+protected:
+    juce::var render (const juce::String& element)
+    {
+        return engine.invoke ("eval", { "var h = __TestRenderer__.React.createElement;"
+                                        "__TestRenderer__.render(" + element + ")" });
+    }
+
+    juce::String errorOf (const juce::String& element)
+    {
+        try
+        {
+            render (element);
+        }
+        catch (const EcmascriptEngine::Error& e)
+        {
+            return e.what();
+        }
+
+        return "no error";
+    }
+};
+
+TEST_F (Renderer, refusesTextOutsideTextAndElementsInsideText)
+{
+    EXPECT_THAT (errorOf ("h('View', null, 'raw')").toStdString(),
+                 ::testing::HasSubstr ("Raw text strings must be rendered within a <Text> element."));
+    EXPECT_THAT (errorOf ("h('Text', null, h('View'))").toStdString(),
+                 ::testing::HasSubstr ("Nesting elements inside of <Text> is currently not supported."));
+}
+
+TEST_F (Renderer, sendsOnlyChangedProperties)
+{
+    render ("h('View', { refId: 'probe', keep: 1, change: 'a', drop: true })");
+    const auto probe = bridge.findByRef ("probe");
+    bridge.calls.clear();
+
+    render ("h('View', { refId: 'probe', keep: 1, change: 'b' })");
+
+    EXPECT_EQ (bridge.calls, juce::StringArray ("setViewProperty " + juce::String (probe) + " change b"));
+    EXPECT_EQ (bridge.property (probe, "drop"), juce::var (true)) << "a property that disappears keeps its last value";
+}
+
+TEST_F (Renderer, wrapsKeyHandlersAndPassesOtherEventsThrough)
+{
+    render ("h('View', { refId: 'keyOuter', onKeyPress: function (e) { keys.push('outer ' + e.key) } },"
+            "  h('View', { refId: 'keyInner', onkeypress: function (e) { keys.push(e.keyCode + ' ' + e.key) },"
+            "              onMeasure: function (e) { measured = e } }))");
+    engine.invoke ("eval", { "var keys = [], measured = null;" });
+    const auto inner = bridge.findByRef ("keyInner");
+
+    const juce::var key (new juce::DynamicObject());
+    key.getDynamicObject()->setProperty ("keyCode", 65);
+    key.getDynamicObject()->setProperty ("key", "a");
+    bridge.callProperty (inner, "onkeypress", key);
+    bridge.callProperty (bridge.findByRef ("keyOuter"), "onKeyPress", key);
+    EXPECT_EQ (engine.invoke ("eval", { "keys.join('|')" }), juce::var ("65 a|outer a"))
+        << "a handler bubbles only to ancestors with the same property name";
+
+    const juce::var size (new juce::DynamicObject());
+    size.getDynamicObject()->setProperty ("width", 120);
+    bridge.callProperty (inner, "onMeasure", size);
+    EXPECT_EQ (engine.invoke ("eval", { "measured.width + ' ' + (typeof measured.stopPropagation)" }), juce::var ("120 undefined"));
 }
 
 TEST (TimerShim, runsDueTimersInOrderAndReportsTheNextDelay)

@@ -16,10 +16,11 @@
  *   because of a callback.
  * - drain() returns the number of milliseconds until the earliest pending
  *   timer is due (0 when one is due already), or -1 when none is pending.
- * - The native side calls drain() after each call into the script that may
- *   have queued a timer (evaluating the bundle, dispatching an event, calling a
- *   view's event function) and again when the returned delay has passed. It
- *   never calls drain() from inside a timer callback.
+ * - The native side (trellis::ScriptTimerPump) calls drain() after each call
+ *   into the script that may have queued a timer (evaluating the bundle,
+ *   dispatching an event, calling a view's event function) and again when the
+ *   returned delay has passed. It never calls drain() from inside a timer
+ *   callback.
  */
 var global = require('./global');
 

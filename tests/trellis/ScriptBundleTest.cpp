@@ -1,4 +1,7 @@
 #include "trellis/EcmascriptEngine.h"
+#include "trellis/ScriptTimerPump.h"
+
+#include "support/MessagePump.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -375,6 +378,33 @@ TEST (TimerShim, runsDueTimersInOrderAndReportsTheNextDelay)
     EXPECT_GT ((int) engine.invoke ("__TrellisTimers__.drain", {}), 50000);
     EXPECT_EQ (engine.invoke ("eval", { "order.join() + ' ' + ticks" }), juce::var ("second,third,next drain 2"));
     EXPECT_THROW (engine.invoke ("eval", { "setTimeout('not a function', 0)" }), EcmascriptEngine::Error);
+}
+
+TEST_F (TestApplication, timerPumpRunsTimersFromTheMessageLoop)
+{
+    engine.invoke ("eval", { "var fired = [];"
+                             "setTimeout(function () { fired.push('later'); }, 40);"
+                             "setTimeout(function () { fired.push(typeof undefinedFunction()); }, 0);" });
+    trellis::ScriptTimerPump pump (engine);
+
+    ::testing::internal::CaptureStderr();
+    pump.drain();
+    EXPECT_THAT (::testing::internal::GetCapturedStderr(), ::testing::HasSubstr ("ReferenceError"));
+    EXPECT_EQ (statusText(), "Text(status)['ready']");
+    EXPECT_EQ (engine.invoke ("eval", { "fired.join()" }), juce::var (""));
+
+    klvtest::pumpMessages (300);
+    EXPECT_EQ (engine.invoke ("eval", { "fired.join()" }), juce::var ("later"));
+}
+
+TEST (ScriptTimerPump, reportsAMissingQueueInsteadOfThrowing)
+{
+    EcmascriptEngine engine;
+    trellis::ScriptTimerPump pump (engine);
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_NO_THROW (pump.drain());
+    EXPECT_THAT (::testing::internal::GetCapturedStderr(), ::testing::HasSubstr ("Script timers failed: ReferenceError"));
 }
 
 } // namespace

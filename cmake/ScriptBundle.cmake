@@ -13,6 +13,7 @@ add_custom_command(
     WORKING_DIRECTORY "${KLV_SCRIPT_DIR}"
     DEPENDS "${KLV_SCRIPT_DIR}/package.json" "${KLV_SCRIPT_DIR}/package-lock.json"
     COMMENT "Installing the script packages")
+add_custom_target(klv_script_packages DEPENDS "${klv_script_packages_stamp}")
 
 # klv_add_script_bundle(<target> <entry, relative to script/> <output file>)
 function(klv_add_script_bundle target entry output)
@@ -28,4 +29,5 @@ function(klv_add_script_bundle target entry output)
         DEPENDS "${KLV_SCRIPT_DIR}/build.js" "${klv_script_packages_stamp}" ${sources}
         COMMENT "Bundling script ${entry}")
     add_custom_target(${target} ALL DEPENDS "${output}")
+    add_dependencies(${target} klv_script_packages)
 endfunction()

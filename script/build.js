@@ -1,6 +1,6 @@
 // Bundles one entry to a single ES5 file that Duktape 2.7 can run:
-// esbuild resolves and bundles the modules (JSX included), Babel lowers the
-// result to ES5 syntax. Usage: node build.js <entry> <output file>
+// esbuild resolves and bundles the modules (JSX included) behind the prelude,
+// Babel lowers the result to ES5 syntax. Usage: node build.js <entry> <output file>
 'use strict';
 
 const path = require('path');
@@ -8,9 +8,16 @@ const fs = require('fs');
 const esbuild = require('esbuild');
 const babel = require('@babel/core');
 
+// Timers and polyfills, ahead of the entry and everything it imports.
+const prelude = path.join(__dirname, 'src', 'prelude.js');
+
 function bundle(entry, output) {
   const bundled = esbuild.buildSync({
-    entryPoints: [entry],
+    stdin: {
+      contents: `require(${JSON.stringify(prelude)});\nrequire(${JSON.stringify(entry)});\n`,
+      resolveDir: __dirname,
+      sourcefile: 'bundle-entry.js'
+    },
     bundle: true,
     write: false,
     format: 'iife',

@@ -1,8 +1,4 @@
-// Entry of the script side; the timers come first so that every later module
-// finds them.
-require('./timers');
-require('./polyfills');
-
+// The script side's interface for applications.
 module.exports = {
   render: require('./Renderer').render,
   EventBridge: require('./EventBridge')

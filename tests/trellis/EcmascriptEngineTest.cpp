@@ -73,6 +73,8 @@ const ToScriptCase toScriptCases[] = {
     { "binaryData", [] { return juce::var (juce::MemoryBlock (4, true)); }, "value === undefined" },
 };
 
+void PrintTo (const ToScriptCase& c, std::ostream* os) { *os << c.name; }
+
 class ToScript : public Engine, public ::testing::WithParamInterface<ToScriptCase> {};
 
 TEST_P (ToScript, arrivesAsPublishedGlobal)
@@ -124,6 +126,8 @@ const FromScriptCase fromScriptCases[] = {
       [] (const juce::var& v) { EXPECT_EQ (v.getProperty ("2", {}).toString(), "two"); } },
 };
 
+void PrintTo (const FromScriptCase& c, std::ostream* os) { *os << c.name; }
+
 class FromScript : public Engine, public ::testing::WithParamInterface<FromScriptCase> {};
 
 TEST_P (FromScript, convertsCompletionValue)
@@ -152,10 +156,13 @@ TEST_F (Engine, nativeResultsAndArguments)
     engine.registerNativeMethod ("native", [&] (const auto& args)
     {
         received.assign (args.arguments, args.arguments + args.numArguments);
-        return received.size() == 1 ? juce::var::undefined() : makeObject ({ { "twice", doubler() } });
+        if (received.size() < 2)
+            return received.empty() ? juce::var() : juce::var::undefined();
+
+        return makeObject ({ { "twice", doubler() } });
     });
 
-    EXPECT_EQ (run ("native(1) === undefined"), juce::var (true));
+    EXPECT_EQ (run ("native(1) === undefined && native() === undefined"), juce::var (true));
     EXPECT_EQ (run ("var r = native(1, 2); typeof r.twice === 'function' && r.twice(21)"), juce::var (42.0));
     EXPECT_EQ (received.size(), 2u);
     EXPECT_EQ (run ("var o = { f: function () { 'use strict'; return this === undefined; } }; 0"), juce::var (0.0));

@@ -5,14 +5,15 @@
 namespace klvtest
 {
 
-/** Evaluates script text in an engine through a file of the given name in a
-    fresh temporary folder, as the editor evaluates its bundle. */
+/** Evaluates script text in an engine through a file of the given name, as the
+    editor evaluates its bundle; each instance has a temporary folder of its own
+    because the tests run in parallel. */
 class ScriptFile
 {
 public:
     ScriptFile()
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("klv-script-test", {}, false))
+                      .getChildFile ("klv-script-test-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
     }

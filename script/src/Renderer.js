@@ -23,7 +23,7 @@ function changedProps(oldProps, newProps) {
   for (var name in newProps)
     if (name !== 'children' && newProps[name] !== oldProps[name])
       names.push(name);
-  return names.length > 0 ? names : null;
+  return names;
 }
 
 var hostConfig = {
@@ -71,6 +71,8 @@ var hostConfig = {
   appendInitialChild: function (parent, child) { parent.appendChild(child); },
   finalizeInitialChildren: function () { return false; },
 
+  // Always an update, possibly empty: the instance must see its current
+  // props, whose handlers events bubble through.
   prepareUpdate: function (instance, type, oldProps, newProps) {
     return changedProps(oldProps, newProps);
   },

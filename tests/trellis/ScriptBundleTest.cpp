@@ -332,6 +332,25 @@ TEST_F (Renderer, sendsOnlyChangedProperties)
     EXPECT_EQ (bridge.property (probe, "drop"), juce::var (true)) << "a property that disappears keeps its last value";
 }
 
+TEST_F (Renderer, eventsBubbleThroughTheCurrentHandlers)
+{
+    engine.invoke ("eval", { "var pressed = [];"
+                             "function tree(outerHandler) {"
+                             "  var props = { refId: 'parent' };"
+                             "  if (outerHandler) props.onMouseDown = outerHandler;"
+                             "  return h('View', props, h('View', { refId: 'child', onMouseDown: function () { pressed.push('child') } }));"
+                             "}" });
+    render ("tree(function () { pressed.push('first') })");
+    const auto child = bridge.findByRef ("child");
+    const auto parent = bridge.findByRef ("parent");
+
+    render ("tree()");
+    bridge.callProperty (child, "onMouseDown", mouseEvent (1, 1));
+    EXPECT_EQ (engine.invoke ("eval", { "pressed.join()" }), juce::var ("child"))
+        << "a removed handler no longer receives bubbling events";
+    EXPECT_EQ (bridge.findByRef ("parent"), parent);
+}
+
 TEST_F (Renderer, wrapsKeyHandlersAndPassesOtherEventsThrough)
 {
     render ("h('View', { refId: 'keyOuter', onKeyPress: function (e) { keys.push('outer ' + e.key) } },"

@@ -148,6 +148,10 @@ TEST_F (Engine, scriptFunctionBecomesCallableNativeFunction)
 
     EXPECT_TRUE (result.isVoid());
     EXPECT_EQ (run ("received.join(',')"), juce::var ("x,10"));
+
+    run ("function callWith(g) { return g('back', 'again'); }");
+    EXPECT_TRUE (engine.invoke ("callWith", { fn }).isUndefined()) << "the script function's result stays in the script";
+    EXPECT_EQ (run ("received.join(',')"), juce::var ("x,10,back,again")) << "round trip reaches the original function";
 }
 
 TEST_F (Engine, nativeResultsAndArguments)

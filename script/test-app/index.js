@@ -1,0 +1,56 @@
+// A small application for the tests of the renderer: it builds a tree, shows a
+// branch while the "isAdvanced" config state is true, updates text from a
+// timer and counts mouse presses that bubble. The tests reach the renderer
+// itself through the global __TestRenderer__.
+import React from 'react';
+import { render, EventBridge } from '../src';
+
+class App extends React.Component {
+  constructor(props) {
+    super(props);
+    this.state = { config: {}, status: 'waiting', outerPresses: 0, lastPress: '' };
+    this.onConfigChange = this.onConfigChange.bind(this);
+  }
+
+  componentDidMount() {
+    EventBridge.on('CONFIG_STATE_CHANGE', this.onConfigChange);
+    this.timer = setTimeout(() => this.setState({ status: 'ready' }), 0);
+  }
+
+  componentWillUnmount() {
+    EventBridge.removeListener('CONFIG_STATE_CHANGE', this.onConfigChange);
+    clearTimeout(this.timer);
+  }
+
+  onConfigChange(key, value) {
+    this.setState(state => ({ config: Object.assign({}, state.config, { [key]: value }) }));
+  }
+
+  render() {
+    const advanced = this.state.config.isAdvanced === true;
+
+    return (
+      <View refId="outer" style={{ flexDirection: 'column' }}
+            onMouseDown={() => this.setState(state => ({ outerPresses: state.outerPresses + 1 }))}>
+        <Text refId="status">{this.state.status}</Text>
+        <View refId="button"
+              onMouseDown={e => {
+                this.setState({ lastPress: e.x + ',' + e.y + ' ' + e.clientX + ',' + e.screenY });
+                if (e.x > 50)
+                  e.stopPropagation();
+              }}>
+          <Text>{'presses ' + this.state.outerPresses + ' at ' + this.state.lastPress}</Text>
+        </View>
+        {advanced ? <View refId="advanced"><Text>advanced</Text></View> : null}
+        <View refId="footer" />
+      </View>
+    );
+  }
+}
+
+const View = 'View';
+const Text = 'Text';
+
+render(<App />);
+
+new Function('return this')().__TestRenderer__ = { React, render };

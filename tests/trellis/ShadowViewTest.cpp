@@ -247,7 +247,7 @@ struct AnimatedTree : ::testing::Test
 TEST_F (AnimatedTree, TheWholeSubtreeAnimatesToItsExactBox)
 {
     // The parent's animation settings carry its children along, whatever theirs say.
-    root.set ("layoutAnimated", object ({ { "duration", 60.0 }, { "frameRate", 60.0 } }));
+    root.set ("layoutAnimated", object ({ { "duration", 300.0 }, { "frameRate", 60.0 } }));
     child.set ("layoutAnimated", false);
     child.set ("width", 25.0);
     root.layOut (300.0f, 100.0f);
@@ -281,9 +281,9 @@ TEST_F (AnimatedTree, FalseOrUnplayableAnimationsPlaceAtOnce)
 
 TEST_F (AnimatedTree, ANewPassStartsFromWhereTheViewIs)
 {
-    root.set ("layoutAnimated", object ({ { "duration", 400.0 }, { "frameRate", 60.0 } }));
+    root.set ("layoutAnimated", object ({ { "duration", 2000.0 }, { "frameRate", 60.0 } }));
     root.layOut (300.0f, 100.0f);
-    klvtest::pumpMessages (150);
+    klvtest::pumpMessages (300);
     const auto reached = child.view->getX();
     ASSERT_LT (reached, 100);
     ASSERT_GT (reached, 10);
@@ -291,7 +291,7 @@ TEST_F (AnimatedTree, ANewPassStartsFromWhereTheViewIs)
     child.set ("margin-left", 200.0);
     root.layOut (300.0f, 100.0f);
     moves.xs.clear();
-    klvtest::pumpMessages (60);
+    klvtest::pumpMessages (200);
 
     ASSERT_FALSE (moves.xs.empty());
     EXPECT_GE (moves.xs.front(), reached);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace trellis
+{
+
+/** The base of every view the script can create: a component carrying the properties
+    the script set on it, painting a background and border from them, placed by its
+    layout node, and passing mouse, key and measure input to script callbacks stored
+    as properties. */
+class View : public juce::Component
+{
+public:
+    View();
+
+    virtual void setProperty (const juce::Identifier& name, const juce::var& value);
+    virtual void addChild (View* child, int index);
+
+    /** Stores the layout box (parent coordinates, unrounded) and applies the transform
+        properties; called just before the integer bounds are set. */
+    void setFloatBounds (juce::Rectangle<float> bounds);
+
+    /** Calls the function stored under eventName, if there is one, with the event object.
+        A script error thrown by it goes to the tree's root and never further. */
+    void dispatchViewEvent (const juce::String& eventName, const juce::var& event);
+
+    const juce::NamedValueSet& getProps() const noexcept { return props; }
+    juce::Rectangle<float> getCachedFloatBounds() const noexcept { return cachedFloatBounds; }
+    const juce::Uuid& getViewId() const noexcept { return viewId; }
+    const juce::String& getRefId() const noexcept { return refId; }
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+
+protected:
+    juce::NamedValueSet props;
+
+private:
+    void paintBorder (juce::Graphics& g) const;
+    void applyTransform();
+
+    juce::Rectangle<float> cachedFloatBounds;
+    juce::Uuid viewId;
+    juce::String refId;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (View)
+};
+
+} // namespace trellis

@@ -87,7 +87,7 @@ void BinauralProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
         render (buffer, start, juce::jmin (sliceSize, numSamples - start));
 }
 
-bool BinauralProcessor::checkResponsesInstalled()
+bool BinauralProcessor::startOnceResponsesInstalled()
 {
     // A new engine passes its input through (a one-sample response) until its background
     // thread has built the measured one, and then cross-fades from that pass-through.
@@ -104,7 +104,7 @@ bool BinauralProcessor::checkResponsesInstalled()
 void BinauralProcessor::render (juce::AudioBuffer<float>& buffer, int start, int numSamples)
 {
     if (! responsesInstalled)
-        responsesInstalled = checkResponsesInstalled();
+        responsesInstalled = startOnceResponsesInstalled();
 
     stereoBuffer.clear (0, numSamples);
     juce::dsp::AudioBlock<float> engineOutput (monoBuffer);

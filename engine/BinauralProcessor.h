@@ -34,7 +34,7 @@ public:
 
 private:
     void loadResponses (double sampleRate, int maximumBlockSize);
-    bool checkResponsesInstalled();
+    bool startOnceResponsesInstalled();
     void render (juce::AudioBuffer<float>& buffer, int start, int numSamples);
 
     std::array<std::unique_ptr<juce::dsp::Convolution>, 2 * numCorners> engines;

@@ -19,6 +19,11 @@ constexpr int outputFrames = 96052;
 // before it, and the latest peak (about 100 frames later) still within frame 220.
 constexpr int earliestPeakFrame = 113;
 
+struct Ears
+{
+    std::vector<float> left, right;
+};
+
 struct Corner
 {
     const char* fileName;
@@ -115,7 +120,7 @@ int main (int argc, char* argv[])
     try
     {
         const tessaline::HrtfMeasurements measurements (argv[1]);
-        std::array<tessaline::HrtfMeasurements::EarResponses, corners.size()> responses;
+        std::array<Ears, corners.size()> responses;
         auto earliestPeak = std::numeric_limits<size_t>::max();
 
         for (size_t k = 0; k < corners.size(); ++k)

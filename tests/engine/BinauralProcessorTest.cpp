@@ -182,7 +182,8 @@ TEST (BinauralProcessor, NewRendererIsSilentUntilItPlaysOnlyConvolvedSound)
         renderer.processBlock (block, midi);
 
         for (int channel = 2; channel < BinauralProcessor::numCorners; ++channel)
-            ASSERT_EQ (block.getReadPointer (channel)[7], input.getReadPointer (channel)[7]);
+            ASSERT_TRUE (std::equal (block.getReadPointer (channel), block.getReadPointer (channel) + blockSize,
+                                     input.getReadPointer (channel))) << "channel " << channel << " was changed";
 
         if (! renderer.hasResponsesInstalled())
         {

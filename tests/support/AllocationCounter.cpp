@@ -1,55 +1,61 @@
-#include "support/AllocationCounter.h"
+#include "AllocationCounter.h"
 
-#include <cstdlib>
-#include <new>
+#include <cerrno>
+#include <cstddef>
+
+extern "C"
+{
+void* __libc_malloc (size_t);
+void* __libc_calloc (size_t, size_t);
+void* __libc_realloc (void*, size_t);
+void* __libc_memalign (size_t, size_t);
+}
 
 namespace
 {
-    thread_local bool armed = false;
-    thread_local size_t count = 0;
+thread_local bool counting = false;
+thread_local int allocations = 0;
 
-    void* allocate (std::size_t size)
-    {
-        if (armed)
-            ++count;
-
-        return std::malloc (size == 0 ? 1 : size);
-    }
-}
-
-void* operator new (std::size_t size)
+void noteAllocation()
 {
-    if (auto* p = allocate (size))
-        return p;
-
-    throw std::bad_alloc();
+    if (counting)
+        ++allocations;
 }
+} // namespace
 
-void* operator new[] (std::size_t size)                                { return operator new (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept   { return allocate (size); }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size); }
-void operator delete (void* p) noexcept                                 { std::free (p); }
-void operator delete[] (void* p) noexcept                               { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept                    { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept                  { std::free (p); }
+extern "C"
+{
+void* malloc (size_t size)                        { noteAllocation(); return __libc_malloc (size); }
+void* calloc (size_t count, size_t size)          { noteAllocation(); return __libc_calloc (count, size); }
+void* realloc (void* pointer, size_t size)        { noteAllocation(); return __libc_realloc (pointer, size); }
+void* memalign (size_t alignment, size_t size)    { noteAllocation(); return __libc_memalign (alignment, size); }
+void* aligned_alloc (size_t alignment, size_t size) { noteAllocation(); return __libc_memalign (alignment, size); }
+
+int posix_memalign (void** result, size_t alignment, size_t size)
+{
+    noteAllocation();
+    *result = __libc_memalign (alignment, size);
+    return *result != nullptr || size == 0 ? 0 : ENOMEM;
+}
+}
 
 namespace klvtest
 {
 
 ScopedAllocationCounter::ScopedAllocationCounter()
 {
-    count = 0;
-    armed = true;
+    allocations = 0;
+    counting = true;
 }
 
 ScopedAllocationCounter::~ScopedAllocationCounter()
 {
-    armed = false;
+    counting = false;
 }
 
-size_t ScopedAllocationCounter::getCount() const
+int ScopedAllocationCounter::getCount() const
 {
-    return count;
+    return allocations;
 }
 
 } // namespace klvtest

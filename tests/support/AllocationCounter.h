@@ -1,21 +1,19 @@
 #pragma once
 
-#include <cstddef>
-
 namespace klvtest
 {
 
-/** Counts the heap allocations that the current thread makes while it lives. Only one test
-    program links the replaced global operators that feed it. */
+/** Counts the heap allocations that the calling thread makes while this object lives.
+    Only programs that link AllocationCounter.cpp count: it replaces the C allocator's
+    entry points, through which operator new allocates too. */
 class ScopedAllocationCounter
 {
 public:
     ScopedAllocationCounter();
     ~ScopedAllocationCounter();
 
-    size_t getCount() const;
+    int getCount() const;
 
-private:
     ScopedAllocationCounter (const ScopedAllocationCounter&) = delete;
     ScopedAllocationCounter& operator= (const ScopedAllocationCounter&) = delete;
 };

@@ -3,7 +3,7 @@
 #include "RealTimeShare.h"
 #include "core/ParameterIds.h"
 #include "engine/AmbisonicChannelSets.h"
-#include "../tests/engine/FakeStateProvider.h"
+#include "engine/FakeStateProvider.h"
 
 namespace
 {

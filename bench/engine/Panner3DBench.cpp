@@ -1,7 +1,7 @@
 #include "engine/Panner3D.h"
 
 #include "RealTimeShare.h"
-#include "../tests/engine/FakeStateProvider.h"
+#include "engine/FakeStateProvider.h"
 
 namespace
 {

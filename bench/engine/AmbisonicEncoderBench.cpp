@@ -2,15 +2,12 @@
 
 #include "engine/AmbisonicChannelSets.h"
 
-#include <benchmark/benchmark.h>
+#include "RealTimeShare.h"
 
 namespace
 {
     constexpr double sampleRate = 48000.0;
 
-    // Reports the share of one core that encoding takes in real time, in percent: the inverted
-    // rate of blockSize / (sampleRate * 100) per iteration is the time per block over its duration
-    // (the library prints inverted rates with a seconds suffix).
     void encodeSeventhOrder (benchmark::State& state)
     {
         const auto blockSize = (int) state.range (0);
@@ -40,9 +37,7 @@ namespace
             benchmark::DoNotOptimize (buffer.getReadPointer (63));
         }
 
-        state.counters["realTimePercent"] = benchmark::Counter (blockSize / (sampleRate * 100.0),
-                                                                benchmark::Counter::kIsIterationInvariantRate
-                                                                    | benchmark::Counter::kInvert);
+        klvbench::reportRealTimeShare (state, blockSize, sampleRate);
     }
 }
 

@@ -10,7 +10,7 @@ namespace klvbench
     over the block's duration. */
 inline void reportRealTimeShare (benchmark::State& state, int blockSize, double sampleRate)
 {
-    state.counters["realTimePercent"] = benchmark::Counter (blockSize / (sampleRate * 100.0),
+    state.counters["core%"] = benchmark::Counter (blockSize / (sampleRate * 100.0),
                                                             benchmark::Counter::kIsIterationInvariantRate
                                                                 | benchmark::Counter::kInvert);
 }

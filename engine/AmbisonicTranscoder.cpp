@@ -13,51 +13,25 @@ namespace
     constexpr int cubeChannels = 8;
     constexpr int transcodingOrder = 7;
 
-    using Graph = juce::AudioProcessorGraph;
-
-    Graph::Node::Ptr addWithLayout (Graph& graph, std::unique_ptr<juce::AudioProcessor> processor,
-                                    const juce::AudioChannelSet& input, const juce::AudioChannelSet& output)
+    void setLayout (juce::AudioProcessor& processor, const juce::AudioChannelSet& input, const juce::AudioChannelSet& output)
     {
-        processor->enableAllBuses();
+        processor.enableAllBuses();
         juce::AudioProcessor::BusesLayout layout;
         layout.inputBuses.add (input);
         layout.outputBuses.add (output);
-        processor->setBusesLayout (layout);
-        return graph.addNode (std::move (processor));
-    }
-
-    void connect (Graph& graph, Graph::NodeID source, Graph::NodeID destination, int numChannels)
-    {
-        for (int channel = 0; channel < numChannels; ++channel)
-            graph.addConnection ({ { source, channel }, { destination, channel } });
+        processor.setBusesLayout (layout);
     }
 }
 
 AmbisonicTranscoder::AmbisonicTranscoder (IProcessorStateProvider* provider, ChannelConfigId outputId)
-    : innerGraph (std::make_unique<Graph>()),
-      stateProvider (provider)
+    : numOutputs (getNumChannels (outputId)),
+      stateProvider (provider),
+      encoder (std::make_unique<AmbisonicEncoder>()),
+      decoder (std::make_unique<AmbisonicDecoder> (provider, outputId, DecoderMatrixSet::Tabulated))
 {
-    const auto numOutputs = getNumChannels (outputId);
-    const auto stream = makeAmbisonicChannelSet (transcodingOrder);
-    const auto cube = juce::AudioChannelSet::discreteChannels (cubeChannels);
-
-    innerGraph->enableAllBuses();
-
-    auto encoderNode = addWithLayout (*innerGraph, std::make_unique<AmbisonicEncoder>(), cube, stream);
-    auto decoderNode = addWithLayout (*innerGraph, std::make_unique<AmbisonicDecoder> (provider, outputId, DecoderMatrixSet::Tabulated),
-                                      stream, juce::AudioChannelSet::discreteChannels (numOutputs));
-    auto inputNode = innerGraph->addNode (std::make_unique<Graph::AudioGraphIOProcessor> (Graph::AudioGraphIOProcessor::audioInputNode));
-    auto outputNode = innerGraph->addNode (std::make_unique<Graph::AudioGraphIOProcessor> (Graph::AudioGraphIOProcessor::audioOutputNode));
-
-    encoder = static_cast<AmbisonicEncoder*> (encoderNode->getProcessor());
-    decoder = static_cast<AmbisonicDecoder*> (decoderNode->getProcessor());
-
-    innerGraph->setPlayConfigDetails (cubeChannels, stream.size(), 0.0, 0);
-    innerGraph->enableAllBuses();
-
-    connect (*innerGraph, inputNode->nodeID, encoderNode->nodeID, cubeChannels);
-    connect (*innerGraph, encoderNode->nodeID, decoderNode->nodeID, stream.size());
-    connect (*innerGraph, decoderNode->nodeID, outputNode->nodeID, numOutputs);
+    const auto seventhOrder = makeAmbisonicChannelSet (transcodingOrder);
+    setLayout (*encoder, juce::AudioChannelSet::discreteChannels (cubeChannels), seventhOrder);
+    setLayout (*decoder, seventhOrder, juce::AudioChannelSet::discreteChannels (numOutputs));
 
     applyOrder (stateProvider->getIntValue (ParameterIds::TranscodingOrder()));
 }
@@ -73,21 +47,60 @@ void AmbisonicTranscoder::applyOrder (int order)
 
 void AmbisonicTranscoder::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
-    innerGraph->setPlayConfigDetails (getMainBusNumInputChannels(), getMainBusNumOutputChannels(), sampleRate, maximumBlockSize);
-    innerGraph->prepareToPlay (sampleRate, maximumBlockSize);
+    preparedBlockSize = maximumBlockSize;
+    stream.setSize (makeAmbisonicChannelSet (transcodingOrder).size(), maximumBlockSize, false, false, true);
+    encoder->prepareToPlay (sampleRate, maximumBlockSize);
+    decoder->prepareToPlay (sampleRate, maximumBlockSize);
 }
 
 void AmbisonicTranscoder::releaseResources()
 {
-    innerGraph->releaseResources();
+    encoder->releaseResources();
+    decoder->releaseResources();
 }
 
-void AmbisonicTranscoder::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+void AmbisonicTranscoder::render (juce::AudioBuffer<float>& buffer, int start, int numSamples)
+{
+    // Resizing within the prepared storage never allocates.
+    auto& part = stream;
+    part.setSize (part.getNumChannels(), numSamples, false, false, true);
+
+    for (int channel = 0; channel < cubeChannels; ++channel)
+    {
+        if (channel < buffer.getNumChannels())
+            part.copyFrom (channel, 0, buffer, channel, start, numSamples);
+        else
+            part.clear (channel, 0, numSamples);
+    }
+
+    encoder->processBlock (part, noMidi);
+    decoder->processBlock (part, noMidi);
+
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        if (channel < numOutputs)
+            buffer.copyFrom (channel, start, part, channel, 0, numSamples);
+        else
+            buffer.clear (channel, start, numSamples);
+    }
+}
+
+void AmbisonicTranscoder::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     const juce::ScopedNoDenormals noDenormals;
     const auto order = stateProvider->getIntValue (ParameterIds::TranscodingOrder());
 
-    innerGraph->processBlock (buffer, midi);
+    if (preparedBlockSize == 0)
+    {
+        buffer.clear();
+        return;
+    }
+
+    // Blocks longer than prepared are rendered in prepared-size pieces.
+    const auto chunkSize = preparedBlockSize;
+
+    for (int start = 0; start < buffer.getNumSamples(); start += chunkSize)
+        render (buffer, start, juce::jmin (chunkSize, buffer.getNumSamples() - start));
 
     if (order == currentOrder)
     {

@@ -13,7 +13,10 @@ class AmbisonicEncoder;
 
 /** Renders the eight-channel cube to a speaker layout by encoding it to ambisonics and
     decoding it, at the "TranscodingOrder"; an order change is hidden behind a one-block
-    fade-out and a one-block fade-in. */
+    fade-out and a one-block fade-in.
+
+    The encoder and decoder run in sequence on a buffer of their own: the framework's
+    processor graph allocates on every block for nodes of 32 channels or more. */
 class AmbisonicTranscoder : public ProcessorBase
 {
 public:
@@ -29,13 +32,17 @@ public:
 
 private:
     void applyOrder (int order);
+    void render (juce::AudioBuffer<float>& buffer, int start, int numSamples);
 
     bool fadeInNext = false;
     int currentOrder = 0;
-    std::unique_ptr<juce::AudioProcessorGraph> innerGraph;
+    const int numOutputs;
+    int preparedBlockSize = 0;
     IProcessorStateProvider* const stateProvider;
-    AmbisonicEncoder* encoder = nullptr;
-    AmbisonicDecoder* decoder = nullptr;
+    std::unique_ptr<AmbisonicEncoder> encoder;
+    std::unique_ptr<AmbisonicDecoder> decoder;
+    juce::AudioBuffer<float> stream;
+    juce::MidiBuffer noMidi;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AmbisonicTranscoder)
 };

@@ -13,14 +13,16 @@ void GainProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     juce::ScopedNoDenormals noDenormals;
     ++processedBlocks;
 
-    if (gain != previousGain)
+    const auto target = gain.load();
+
+    if (target != previousGain)
     {
-        buffer.applyGainRamp (0, buffer.getNumSamples(), previousGain, gain);
-        previousGain = gain;
+        buffer.applyGainRamp (0, buffer.getNumSamples(), previousGain, target);
+        previousGain = target;
         return;
     }
 
-    buffer.applyGain (gain);
+    buffer.applyGain (target);
 }
 
 } // namespace tessaline

@@ -2,6 +2,8 @@
 
 #include "engine/ProcessorBase.h"
 
+#include <atomic>
+
 namespace tessaline
 {
 
@@ -14,9 +16,10 @@ public:
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using ProcessorBase::processBlock;
 
-    /** Written before every block on the thread that runs the chain. */
+    /** Written before every block, also while the framework prepares the chain on the
+        message thread, hence atomic. */
     void setGain (float newGain) noexcept   { gain = newGain; }
-    float getGain() const noexcept          { return gain; }
+    float getGain() const noexcept          { return gain.load(); }
 
     /** The framework graph skips its nodes until it is prepared, so this count tells
         whether the chain really ran. */
@@ -24,7 +27,7 @@ public:
 
 private:
     float previousGain = 0.0f;
-    float gain = 0.0f;
+    std::atomic<float> gain { 0.0f };
     juce::uint64 processedBlocks = 0;
 };
 

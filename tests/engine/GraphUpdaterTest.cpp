@@ -40,6 +40,8 @@ namespace
 
     struct ProbingFactory : public IGraphFactory
     {
+        explicit ProbingFactory (int& liveChainCount) : liveChains (liveChainCount) {}
+
         std::unique_ptr<ProcessingGraph> createGraph (IProcessorStateProvider* provider, ChannelConfigPair configs,
                                                       double sampleRate, int blockSize) override
         {
@@ -60,19 +62,20 @@ namespace
         };
 
         std::vector<Call> calls;
-        int liveChains = 0;
+        int& liveChains;
     };
 
     struct GraphUpdaterTest : public ::testing::Test
     {
         GraphUpdaterTest()
         {
-            auto probing = std::make_unique<ProbingFactory>();
+            auto probing = std::make_unique<ProbingFactory> (liveChains);
             factory = probing.get();
             updater = std::make_unique<GraphUpdater> (&client, std::move (probing));
         }
 
         FakeClient client;
+        int liveChains = 0;
         ProbingFactory* factory = nullptr;
         std::unique_ptr<GraphUpdater> updater;
     };
@@ -104,7 +107,7 @@ TEST_F (GraphUpdaterTest, DeletesTheDroppedChainBeforeBuildingTheNextAndTheLastO
     for (int round = 0; round < 3; ++round)
     {
         updater->timerCallback();
-        EXPECT_EQ (factory->liveChains, 1);
+        EXPECT_EQ (liveChains, 1);
         client.active = nullptr;   // the client drops it
     }
 
@@ -114,7 +117,7 @@ TEST_F (GraphUpdaterTest, DeletesTheDroppedChainBeforeBuildingTheNextAndTheLastO
         EXPECT_EQ (call.chainsAlive, 0);
 
     updater.reset();
-    EXPECT_EQ (factory->liveChains, 0);
+    EXPECT_EQ (liveChains, 0);
 }
 
 TEST_F (GraphUpdaterTest, PollsEveryFiftyMillisecondsOnTheMessageThread)

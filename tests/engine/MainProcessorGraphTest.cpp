@@ -354,3 +354,18 @@ TEST_F (MainProcessorGraphTest, HostPreparingWhileChainsAreHandedOverLeavesEvery
         EXPECT_EQ (factory->builds.back().chain->graph.getBlockSize(), 256);
     }
 }
+
+TEST_F (MainProcessorGraphTest, BusLayoutsReachTheActiveChain)
+{
+    waitForChain();
+    auto& chain = factory->builds.back().chain->graph;
+
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::create5point1());
+    layout.outputBuses.add (juce::AudioChannelSet::discreteChannels (12));
+
+    ASSERT_TRUE (engine->setBusesLayout (layout));
+    EXPECT_EQ (engine->getTotalNumOutputChannels(), 12);
+    EXPECT_EQ (chain.getTotalNumInputChannels(), 6);
+    EXPECT_EQ (chain.getTotalNumOutputChannels(), 12);
+}

@@ -340,7 +340,7 @@ TEST_F (MainProcessorGraphTest, HostPreparingWhileChainsAreHandedOverLeavesEvery
         klvtest::pumpMessages (5);
 
     host.join();
-    klvtest::pumpMessages (100);
+    waitForChain();
 
     EXPECT_GT (factory->builds.size(), 2u);
     double sampleRate = 0.0;
@@ -349,11 +349,8 @@ TEST_F (MainProcessorGraphTest, HostPreparingWhileChainsAreHandedOverLeavesEvery
     EXPECT_EQ (sampleRate, 44100.0);
     EXPECT_EQ (preparedBlockSize, 256);
 
-    if (hasChain())
-    {
-        EXPECT_EQ (factory->builds.back().chain->graph.getSampleRate(), 44100.0);
-        EXPECT_EQ (factory->builds.back().chain->graph.getBlockSize(), 256);
-    }
+    EXPECT_EQ (factory->builds.back().chain->graph.getSampleRate(), 44100.0);
+    EXPECT_EQ (factory->builds.back().chain->graph.getBlockSize(), 256);
 }
 
 TEST_F (MainProcessorGraphTest, BusLayoutsReachTheActiveChain)

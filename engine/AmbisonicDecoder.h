@@ -20,6 +20,8 @@ public:
     void setOrder (int newOrder);
     int getOrder() const noexcept                 { return order.load(); }
     const DecoderMatrix& getMatrix() const noexcept { return matrix; }
+    ChannelConfigId getOutputConfig() const noexcept { return outputConfig; }
+    DecoderMatrixSet getMatrixSet() const noexcept  { return matrixSet; }
 
     const juce::String getName() const override   { return "AmbisonicDecoder"; }
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;

@@ -24,7 +24,8 @@ namespace
 }
 
 AmbisonicTranscoder::AmbisonicTranscoder (IProcessorStateProvider* provider, ChannelConfigId outputId)
-    : numOutputs (getNumChannels (outputId)),
+    : outputConfig (outputId),
+      numOutputs (getNumChannels (outputId)),
       stateProvider (provider),
       encoder (std::make_unique<AmbisonicEncoder>()),
       decoder (std::make_unique<AmbisonicDecoder> (provider, outputId, DecoderMatrixSet::Tabulated))

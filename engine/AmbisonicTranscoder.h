@@ -28,7 +28,8 @@ public:
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using ProcessorBase::processBlock;
 
-    int getCurrentOrder() const noexcept  { return currentOrder; }
+    int getCurrentOrder() const noexcept            { return currentOrder; }
+    ChannelConfigId getOutputConfig() const noexcept { return outputConfig; }
 
 private:
     void applyOrder (int order);
@@ -36,6 +37,7 @@ private:
 
     bool fadeInNext = false;
     int currentOrder = 0;
+    const ChannelConfigId outputConfig;
     const int numOutputs;
     int preparedBlockSize = 0;
     IProcessorStateProvider* const stateProvider;

@@ -1,0 +1,207 @@
+#include "engine/MainProcessorGraph.h"
+
+#include "core/ParameterIds.h"
+#include "engine/BinauralProcessor.h"
+#include "engine/GainProcessor.h"
+
+namespace tessaline
+{
+
+namespace
+{
+    constexpr float masterGainCutDb = -74.99f;
+    constexpr float masterGainCeiling = 2.0f;
+    constexpr double fadeFloorDb = -100.0;
+
+    double dbToGain (double decibels)
+    {
+        return juce::Decibels::decibelsToGain (decibels, fadeFloorDb);
+    }
+}
+
+MainProcessorGraph::MainProcessorGraph (IProcessorStateProvider* stateProvider, std::unique_ptr<IGraphFactory> factory)
+    : apvtsManager (stateProvider),
+      graphUpdater (this, std::move (factory))
+{
+}
+
+MainProcessorGraph::~MainProcessorGraph()
+{
+    if (auto* chain = activeGraph.load())
+        chain->graph.removeChangeListener (this);
+}
+
+void MainProcessorGraph::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    const juce::ScopedLock lock (preparationLock);
+
+    setRateAndBufferSizeDetails (sampleRate, maximumBlockSize);
+    preparedSampleRate = sampleRate;
+    preparedBlockSize = maximumBlockSize;
+
+    if (auto* chain = activeGraph.load())
+        prepareChain (*chain);
+
+    fadeLevelDb = -fadeDepthDb;
+    fadeInPending = true;
+    fadeState = FadeState::Idle;
+    prepared = true;
+}
+
+void MainProcessorGraph::releaseResources()
+{
+    const juce::ScopedLock lock (preparationLock);
+
+    if (auto* chain = activeGraph.load())
+        chain->graph.releaseResources();
+
+    prepared = false;
+}
+
+void MainProcessorGraph::prepareChain (ProcessingGraph& chain)
+{
+    chain.graph.prepareToPlay (preparedSampleRate, preparedBlockSize);
+
+    // The framework graph sizes its buffers to the first block it renders; one silent block
+    // of the host's shape here keeps that allocation off the audio thread. Off the message
+    // thread the graph is laid out later, asynchronously, and cannot render yet.
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+        return;
+
+    juce::AudioBuffer<float> silence (juce::jmax (1, getTotalNumInputChannels(), getTotalNumOutputChannels()),
+                                      juce::jmax (1, preparedBlockSize));
+    silence.clear();
+    juce::MidiBuffer midi;
+    chain.graph.processBlock (silence, midi);
+}
+
+void MainProcessorGraph::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    auto* chain = activeGraph.load();
+
+    if (chain == nullptr)
+    {
+        if (! buffer.hasBeenCleared())
+            buffer.clear();
+
+        return;
+    }
+
+    if (getCurrentChannelConfigs() != chain->configs)
+        fadeState = FadeState::FadingOut;
+
+    const auto masterGain = juce::Decibels::decibelsToGain (apvtsManager->getValue (ParameterIds::MasterGain()), masterGainCutDb);
+    chain->gainProcessor->setGain (juce::jlimit (0.0f, masterGainCeiling, masterGain));
+
+    const auto blocksBefore = chain->gainProcessor->getNumProcessedBlocks();
+    chain->graph.processBlock (buffer, midi);
+    const auto chainSounded = chain->gainProcessor->getNumProcessedBlocks() != blocksBefore
+                              && (chain->binauralProcessor == nullptr || chain->binauralProcessor->hasResponsesInstalled());
+
+    // A chain still being prepared, or a renderer still loading its responses, is silent:
+    // its fade-in waits until it sounds.
+    if (fadeState != FadeState::FadingOut && fadeInPending && chainSounded)
+    {
+        fadeState = FadeState::FadingIn;
+        fadeInPending = false;
+    }
+
+    const auto step = getFadeStepDb (buffer.getNumSamples());
+
+    switch (fadeState.load())
+    {
+        case FadeState::FadingOut:
+            applyFade (buffer, juce::jmax (-fadeDepthDb, fadeLevelDb - step));
+
+            if (fadeLevelDb <= -fadeDepthDb)
+            {
+                fadeInPending = true;
+                fadeState = FadeState::Idle;
+                // The last touch of this chain by the audio thread: from here on the updater may delete it.
+                activeGraph.exchange (nullptr);
+            }
+            break;
+
+        case FadeState::FadingIn:
+            applyFade (buffer, juce::jmin (0.0, fadeLevelDb + step));
+
+            if (fadeLevelDb >= 0.0)
+                fadeState = FadeState::Playing;
+            break;
+
+        case FadeState::Playing:
+        case FadeState::Idle:
+            break;
+    }
+}
+
+double MainProcessorGraph::getFadeStepDb (int numSamples) const
+{
+    const auto sampleRate = getSampleRate();
+
+    // Before any preparation there is no rate to fade over: a fade then completes at once.
+    if (sampleRate <= 0.0)
+        return fadeDepthDb;
+
+    return fadeDepthDb * numSamples / (fadeSeconds * sampleRate);
+}
+
+void MainProcessorGraph::applyFade (juce::AudioBuffer<float>& buffer, double targetDb)
+{
+    const auto startDb = juce::jmin (0.0, fadeLevelDb);
+    const auto endDb = juce::jmin (0.0, targetDb);
+
+    buffer.applyGainRamp (0, buffer.getNumSamples(), (float) dbToGain (startDb), (float) dbToGain (endDb));
+    fadeLevelDb = endDb;
+}
+
+bool MainProcessorGraph::applyBusLayouts (const BusesLayout& layouts)
+{
+    if (auto* chain = activeGraph.load())
+        if (! chain->graph.setBusesLayout (layouts))
+            return false;
+
+    return ProcessorBase::applyBusLayouts (layouts);
+}
+
+ChannelConfigPair MainProcessorGraph::getCurrentChannelConfigs()
+{
+    return { getConfigIdFromName (apvtsManager->getValueText (ParameterIds::InputChannelConfig()), false),
+             getConfigIdFromName (apvtsManager->getValueText (ParameterIds::OutputChannelConfig()), true) };
+}
+
+std::optional<ChannelConfigPair> MainProcessorGraph::getPendingConfig()
+{
+    if (activeGraph.load() != nullptr)
+        return std::nullopt;
+
+    return getCurrentChannelConfigs();
+}
+
+void MainProcessorGraph::setGraph (ProcessingGraph* graph)
+{
+    graph->graph.addChangeListener (this);
+
+    const juce::ScopedLock lock (preparationLock);
+
+    // Prepared before it is published, so the audio thread never runs a chain that is
+    // being prepared.
+    if (prepared)
+        prepareChain (*graph);
+
+    activeGraph.exchange (graph);
+}
+
+void MainProcessorGraph::getRateAndBlockSize (double& sampleRateOut, int& blockSizeOut)
+{
+    const juce::ScopedLock lock (preparationLock);
+    sampleRateOut = preparedSampleRate;
+    blockSizeOut = preparedBlockSize;
+}
+
+IProcessorStateProvider* MainProcessorGraph::getStateProvider()
+{
+    return apvtsManager;
+}
+
+} // namespace tessaline

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/GainProcessor.h"
+#include "engine/ProcessingGraph.h"
+
+#include <vector>
+
+namespace klvtest
+{
+
+/** Builds chains that run two channels straight through the gain stage, so that the
+    output shows exactly the gains that the engine applies. Records every build. */
+class PassThroughFactory : public tessaline::IGraphFactory
+{
+public:
+    struct Build
+    {
+        tessaline::ChannelConfigPair configs;
+        double sampleRate = 0.0;
+        int blockSize = 0;
+        tessaline::ProcessingGraph* chain = nullptr;
+    };
+
+    std::unique_ptr<tessaline::ProcessingGraph> createGraph (tessaline::IProcessorStateProvider*,
+                                                             tessaline::ChannelConfigPair configs,
+                                                             double sampleRate,
+                                                             int blockSize) override
+    {
+        using IOProcessor = tessaline::ProcessingGraph::IOProcessor;
+
+        auto chain = std::make_unique<tessaline::ProcessingGraph>();
+        chain->configs = configs;
+        chain->graph.setPlayConfigDetails (2, 2, sampleRate, blockSize);
+
+        auto input = chain->graph.addNode (std::make_unique<IOProcessor> (IOProcessor::audioInputNode));
+        auto gainProcessor = std::make_unique<tessaline::GainProcessor>();
+        gainProcessor->enableAllBuses();
+        auto gain = chain->graph.addNode (std::move (gainProcessor));
+        auto output = chain->graph.addNode (std::make_unique<IOProcessor> (IOProcessor::audioOutputNode));
+        chain->gainProcessor = static_cast<tessaline::GainProcessor*> (gain->getProcessor());
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            chain->graph.addConnection ({ { input->nodeID, channel }, { gain->nodeID, channel } });
+            chain->graph.addConnection ({ { gain->nodeID, channel }, { output->nodeID, channel } });
+        }
+
+        builds.push_back ({ configs, sampleRate, blockSize, chain.get() });
+        return chain;
+    }
+
+    /** Touched on the message thread only. */
+    std::vector<Build> builds;
+};
+
+} // namespace klvtest

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 namespace tessaline
@@ -28,7 +29,7 @@ public:
 
     explicit PublishedBiquad (const BiquadCoefficients& initial = flatBiquad)
     {
-        for (size_t i = 0; i < initial.size(); ++i)
+        for (std::size_t i = 0; i < initial.size(); ++i)
             values[i].store (initial[i], std::memory_order_relaxed);
     }
 
@@ -39,7 +40,7 @@ public:
         sequence.store (start, std::memory_order_relaxed);
         std::atomic_thread_fence (std::memory_order_release);
 
-        for (size_t i = 0; i < next.size(); ++i)
+        for (std::size_t i = 0; i < next.size(); ++i)
             values[i].store (next[i], std::memory_order_relaxed);
 
         sequence.store (start + 1, std::memory_order_release);
@@ -57,7 +58,7 @@ public:
 
         BiquadCoefficients copy;
 
-        for (size_t i = 0; i < copy.size(); ++i)
+        for (std::size_t i = 0; i < copy.size(); ++i)
             copy[i] = values[i].load (std::memory_order_relaxed);
 
         std::atomic_thread_fence (std::memory_order_acquire);

@@ -38,10 +38,10 @@ public:
     {
         const auto start = sequence.load (std::memory_order_relaxed) + 1;
         sequence.store (start, std::memory_order_relaxed);
-        std::atomic_thread_fence (std::memory_order_release);
 
+        // Release: a reader that sees any new value also sees the odd number before it.
         for (std::size_t i = 0; i < next.size(); ++i)
-            values[i].store (next[i], std::memory_order_relaxed);
+            values[i].store (next[i], std::memory_order_release);
 
         sequence.store (start + 1, std::memory_order_release);
     }
@@ -59,9 +59,7 @@ public:
         BiquadCoefficients copy;
 
         for (std::size_t i = 0; i < copy.size(); ++i)
-            copy[i] = values[i].load (std::memory_order_relaxed);
-
-        std::atomic_thread_fence (std::memory_order_acquire);
+            copy[i] = values[i].load (std::memory_order_acquire);
 
         if (sequence.load (std::memory_order_relaxed) != before)
             return false;

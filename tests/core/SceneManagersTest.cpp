@@ -77,6 +77,26 @@ TEST_F (SceneTest, sourcesAreClampedToTheSceneCube)
     EXPECT_EQ (largest, 3.0);
 }
 
+TEST_F (SceneTest, lockFreeReaderCopiesOnlyIntoTheRoomItIsGiven)
+{
+    manager.setChannelConfig (false, 3);
+
+    PositionList reserved;
+    reserved.reserve (maxSources);
+    const auto* storage = reserved.data();
+    manager.getPositionsLockFree (reserved);
+    ASSERT_EQ (reserved.size(), 2u);
+    klvtest::expectNear (reserved[1], positions()[1], 0.0);
+    EXPECT_EQ (reserved.data(), storage);   // no new storage on the audio thread
+
+    PositionList small;
+    small.reserve (1);
+    manager.getPositionsLockFree (small);
+    ASSERT_EQ (small.size(), 1u);
+    EXPECT_EQ (small.capacity(), 1u);
+    klvtest::expectNear (small[0], positions()[0], 0.0);
+}
+
 TEST_F (SceneTest, ambisonicInputKeepsTheLastListAndSendsNothing)
 {
     RotationMatrixManager rotation (manager);

@@ -77,6 +77,31 @@ TEST_F (SceneTest, sourcesAreClampedToTheSceneCube)
     EXPECT_EQ (largest, 3.0);
 }
 
+TEST_F (SceneTest, rotationTurnsTheGroupByYawPitchAndRoll)
+{
+    RotationMatrixManager rotation (manager);
+    const auto half = (float) pi / 2.0f;
+
+    const struct { float yaw, pitch, roll; juce::Vector3D<double> from, to; } cases[] = {
+        { 0.0f, 0.0f, 0.0f, { 1.0, 2.0, 3.0 }, { 1.0, 2.0, 3.0 } },
+        { half, 0.0f, 0.0f, { 0.0, 1.0, 0.0 }, { 1.0, 0.0, 0.0 } },    // front turns right
+        { 0.0f, half, 0.0f, { 0.0, 1.0, 0.0 }, { 0.0, 0.0, -1.0 } },   // front tips down
+        { 0.0f, 0.0f, half, { 1.0, 0.0, 0.0 }, { 0.0, 0.0, -1.0 } },   // right rolls down
+        { half, half, 0.0f, { 0.0, 0.0, 1.0 }, { 1.0, 0.0, 0.0 } },    // up tips forward, then turns right
+    };
+
+    for (const auto& c : cases)
+    {
+        rotation.computeMatrix (c.yaw, c.pitch, c.roll);
+        const auto& m = rotation.getMatrix();
+        const juce::Vector3D<double> turned { m (0, 0) * c.from.x + m (0, 1) * c.from.y + m (0, 2) * c.from.z,
+                                              m (1, 0) * c.from.x + m (1, 1) * c.from.y + m (1, 2) * c.from.z,
+                                              m (2, 0) * c.from.x + m (2, 1) * c.from.y + m (2, 2) * c.from.z };
+        SCOPED_TRACE (juce::String (c.yaw) + " " + juce::String (c.pitch) + " " + juce::String (c.roll));
+        klvtest::expectNear (turned, c.to, 1.0e-6);
+    }
+}
+
 TEST_F (SceneTest, lockFreeReaderCopiesOnlyIntoTheRoomItIsGiven)
 {
     manager.setChannelConfig (false, 3);

@@ -18,11 +18,6 @@ namespace
     constexpr double largestRadius = 5.196152422706632;   // 3 * sqrt (3): centre to a corner of the scene
     constexpr double sceneHalfSize = 3.0;
 
-    bool isInsidePoles (double elevation)
-    {
-        return -juce::MathConstants<double>::halfPi < elevation && elevation < juce::MathConstants<double>::halfPi;
-    }
-
     juce::String wholeDegrees (double radians)
     {
         return juce::String (juce::roundToInt (radians * 360.0 / (2.0 * juce::MathConstants<double>::pi)));
@@ -298,8 +293,9 @@ void ApvtsManager::setAzimuth (float radians)
 
 void ApvtsManager::setElevation (float radians)
 {
-    sphericalManager->elevation = wrapAngle (radians);
-    sphericalManager->flipped = ! isInsidePoles (sphericalManager->elevation);
+    auto& spherical = *sphericalManager;
+    spherical.elevation = wrapAngle (radians);
+    spherical.flipped = ! (-spherical.halfPi < spherical.elevation && spherical.elevation < spherical.halfPi);
     setSphericalPosition();
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 namespace tessaline
@@ -28,7 +29,7 @@ public:
 
     explicit PublishedBiquad (const BiquadCoefficients& initial = flatBiquad)
     {
-        for (size_t i = 0; i < initial.size(); ++i)
+        for (std::size_t i = 0; i < initial.size(); ++i)
             values[i].store (initial[i], std::memory_order_relaxed);
     }
 
@@ -37,10 +38,10 @@ public:
     {
         const auto start = sequence.load (std::memory_order_relaxed) + 1;
         sequence.store (start, std::memory_order_relaxed);
-        std::atomic_thread_fence (std::memory_order_release);
 
-        for (size_t i = 0; i < next.size(); ++i)
-            values[i].store (next[i], std::memory_order_relaxed);
+        // Release: a reader that sees any new value also sees the odd number before it.
+        for (std::size_t i = 0; i < next.size(); ++i)
+            values[i].store (next[i], std::memory_order_release);
 
         sequence.store (start + 1, std::memory_order_release);
     }
@@ -57,10 +58,8 @@ public:
 
         BiquadCoefficients copy;
 
-        for (size_t i = 0; i < copy.size(); ++i)
-            copy[i] = values[i].load (std::memory_order_relaxed);
-
-        std::atomic_thread_fence (std::memory_order_acquire);
+        for (std::size_t i = 0; i < copy.size(); ++i)
+            copy[i] = values[i].load (std::memory_order_acquire);
 
         if (sequence.load (std::memory_order_relaxed) != before)
             return false;

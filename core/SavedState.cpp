@@ -15,6 +15,7 @@ namespace
     const juce::Identifier processorStateAttribute { "ProcessorState" };
     const juce::Identifier configStateType { "ConfigState" };
     const juce::Identifier parametersType { "Parameters" };
+    const juce::Identifier idProperty { "id" };
     const juce::Identifier valueProperty { "value" };
 
     juce::String toXmlText (const juce::ValueTree& tree)
@@ -52,12 +53,19 @@ namespace
         return (value.isInt() || value.isInt64() || value.isDouble() || value.isBool()) && std::isfinite ((double) value);
     }
 
-    // A parameter without an entry keeps its current value.
-    void removeUnusableValues (juce::ValueTree& parameters)
+    // A value that is not a finite number is replaced by the parameter's current one.
+    void keepCurrentForUnusableValues (juce::ValueTree& values, juce::AudioProcessorValueTreeState& parameters)
     {
-        for (int i = parameters.getNumChildren(); --i >= 0;)
-            if (! isFiniteNumber (parameters.getChild (i).getProperty (valueProperty)))
-                parameters.removeChild (i, nullptr);
+        for (auto child : values)
+        {
+            if (isFiniteNumber (child.getProperty (valueProperty)))
+                continue;
+
+            if (auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString()))
+                child.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->getValue()), nullptr);
+            else
+                child.removeProperty (valueProperty, nullptr);
+        }
     }
 }
 
@@ -89,7 +97,7 @@ void restoreSavedState (const juce::MemoryBlock& block, juce::ValueTree& configS
 
     if (auto values = parseTree (*state, processorStateAttribute, parametersType); values.isValid())
     {
-        removeUnusableValues (values);
+        keepCurrentForUnusableValues (values, parameters);
         parameters.replaceState (values);
     }
 }

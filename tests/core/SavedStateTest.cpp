@@ -1,0 +1,258 @@
+#include "ProcessorFixture.h"
+
+#include <random>
+#include <thread>
+
+using namespace tessaline;
+using namespace tessaline::ParameterIds;
+
+namespace
+{
+    struct SavedStateTest : klvtest::ProcessorFixture
+    {
+        juce::MemoryBlock save()
+        {
+            juce::MemoryBlock block;
+            processor.getStateInformation (block);
+            return block;
+        }
+
+        void load (const juce::MemoryBlock& block)
+        {
+            processor.setStateInformation (block.getData(), (int) block.getSize());
+        }
+
+        // A block saved by another instance whose settings and parameters all differ from the defaults.
+        static juce::MemoryBlock changedState()
+        {
+            KelvaneAudioProcessor other;
+            auto& parameters = other.getParameters();
+
+            for (int i = 0; i < 24; ++i)
+                parameters[i]->setValueNotifyingHost (i % 2 == 0 ? 0.0f : 1.0f);
+
+            other.configState.setProperty ("isAdvanced", true, nullptr);
+            other.configState.setProperty ("isDark", true, nullptr);
+
+            juce::MemoryBlock block;
+            other.getStateInformation (block);
+            return block;
+        }
+
+        static juce::MemoryBlock edited (const juce::MemoryBlock& block, const std::function<void (juce::XmlElement&)>& edit)
+        {
+            auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+            edit (*xml);
+            juce::MemoryBlock result;
+            juce::AudioProcessor::copyXmlToBinary (*xml, result);
+            return result;
+        }
+
+        void expectChangedStateLoaded()
+        {
+            for (int i = 0; i < 24; ++i)
+                EXPECT_EQ (processor.getParameters()[i]->getValue(), i % 2 == 0 ? 0.0f : 1.0f) << i;
+
+            EXPECT_TRUE ((bool) processor.configState["isAdvanced"]);
+            EXPECT_TRUE ((bool) processor.configState["isDark"]);
+        }
+    };
+
+    const juce::String versionMessage = "Plugin versions are diffrent between program and stored setting.\n";
+}
+
+TEST_F (SavedStateTest, blockHoldsVersionSettingsAndParameters)
+{
+    const auto block = save();
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("PluginState"));
+    EXPECT_EQ (xml->getAttributeName (0), "Tessaline_KLV_Version");
+    EXPECT_EQ (xml->getStringAttribute ("Tessaline_KLV_Version"), "1.2.1");
+    EXPECT_EQ (xml->getNumChildElements(), 0);
+
+    const auto config = juce::parseXML (xml->getStringAttribute ("ConfigState"));
+    ASSERT_NE (config, nullptr);
+    EXPECT_TRUE (config->hasTagName ("ConfigState"));
+    EXPECT_EQ (config->getStringAttribute ("isDark"), "0");
+
+    const auto parameters = juce::parseXML (xml->getStringAttribute ("ProcessorState"));
+    ASSERT_NE (parameters, nullptr);
+    EXPECT_TRUE (parameters->hasTagName ("Parameters"));
+    EXPECT_EQ (parameters->getNumChildElements(), 24);
+}
+
+TEST_F (SavedStateTest, loadOnTheMessageThreadIsReadableAtOnce)
+{
+    load (changedState());
+    expectChangedStateLoaded();
+
+    // The scene follows: the position parameters are at -3 or 3.
+    EXPECT_EQ (manager.getChannelConfig (false), getConfigIdFromName (processor.getApvtsManager().getValueText (InputChannelConfig()), false));
+    klvtest::expectNear (positions()[0], manager.getPosition());
+
+    // A host that saves right after loading gets what it loaded.
+    EXPECT_EQ (save(), changedState());
+}
+
+TEST_F (SavedStateTest, anotherVersionLoadsCompletelyAndSaysSo)
+{
+    const struct { const char* version; bool message; } cases[] = { { "1.2.0", true }, { nullptr, false }, { "1.2.1", false } };
+
+    for (const auto& c : cases)
+    {
+        const auto block = edited (changedState(), [&c] (juce::XmlElement& xml)
+        {
+            if (c.version == nullptr)
+                xml.removeAttribute ("Tessaline_KLV_Version");
+            else
+                xml.setAttribute ("Tessaline_KLV_Version", c.version);
+        });
+
+        KelvaneAudioProcessor fresh;
+        testing::internal::CaptureStderr();
+        fresh.setStateInformation (block.getData(), (int) block.getSize());
+        const auto output = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ (juce::String (output).contains (versionMessage), c.message) << (c.version ? c.version : "no version");
+        EXPECT_TRUE ((bool) fresh.configState["isDark"]);
+        EXPECT_EQ (fresh.getParameters()[23]->getValue(), 1.0f);
+    }
+}
+
+TEST_F (SavedStateTest, partsThatAreMissingOrMalformedAreLeftOut)
+{
+    const auto changed = changedState();
+    const auto parameterText = [&changed]
+    {
+        auto xml = juce::AudioProcessor::getXmlFromBinary (changed.getData(), (int) changed.getSize());
+        return xml->getStringAttribute ("ProcessorState");
+    }();
+
+    const struct { const char* name; std::function<void (juce::XmlElement&)> edit; bool settingsLoaded, parametersLoaded; } cases[] = {
+        { "only parameters",        [] (auto& xml) { xml.removeAttribute ("ConfigState"); },                               false, true },
+        { "only settings",          [] (auto& xml) { xml.removeAttribute ("ProcessorState"); },                            true,  false },
+        { "settings do not parse",  [] (auto& xml) { xml.setAttribute ("ConfigState", "isDark=1"); },                        false, true },
+        { "settings of other type", [] (auto& xml) { xml.setAttribute ("ConfigState", "<Other isDark=\"1\"/>"); },         false, true },
+        { "parameters of other type", [parameterText] (auto& xml)
+            { xml.setAttribute ("ProcessorState", parameterText.replace ("<Parameters", "<Other").replace ("</Parameters", "</Other")); },
+          true, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        KelvaneAudioProcessor fresh;
+        const auto block = edited (changed, c.edit);
+        fresh.setStateInformation (block.getData(), (int) block.getSize());
+
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ ((bool) fresh.configState["isDark"], c.settingsLoaded);
+        EXPECT_TRUE (fresh.configState.hasType ("ConfigState"));
+        EXPECT_EQ (fresh.getParameters()[23]->getValue(), c.parametersLoaded ? 1.0f : fresh.getParameters()[23]->getDefaultValue());
+    }
+}
+
+TEST_F (SavedStateTest, valuesThatAreNotFiniteNumbersKeepTheCurrentValue)
+{
+    manager.setValue (Panner3D_X(), 1.0f);
+    manager.setValue (Panner3D_Y(), 1.0f);
+    const auto block = edited (save(), [] (juce::XmlElement& xml)
+    {
+        auto parameters = juce::parseXML (xml.getStringAttribute ("ProcessorState"));
+
+        for (auto* child : parameters->getChildIterator())
+        {
+            const auto id = child->getStringAttribute ("id");
+
+            if (id == "Panner3D_X")       child->setAttribute ("value", "nan");
+            else if (id == "Panner3D_Y")  child->setAttribute ("value", "2.5");
+            else if (id == "Panner3D_Z")  child->setAttribute ("value", "inf");
+            else if (id == "Width")       child->setAttribute ("value", "wide");
+        }
+
+        xml.setAttribute ("ProcessorState", parameters->toString());
+    });
+
+    manager.setValue (Panner3D_X(), -1.0f);
+    manager.setValue (Panner3D_Z(), -2.0f);
+    manager.setValue (Width(), 2.0f);
+    load (block);
+
+    EXPECT_FLOAT_EQ (manager.getX(), -1.0f);
+    EXPECT_FLOAT_EQ (manager.getY(), 2.5f);
+    EXPECT_FLOAT_EQ (manager.getZ(), -2.0f);
+    EXPECT_FLOAT_EQ (manager.getValue (Width()), 2.0f);
+    EXPECT_TRUE (std::isfinite (manager.getRadius()));
+}
+
+TEST_F (SavedStateTest, bytesThatAreNotAStateChangeNothing)
+{
+    manager.setValue (Panner3D_X(), 1.5f);
+    const auto before = save();
+
+    std::mt19937 random (99);
+    std::vector<juce::MemoryBlock> blocks;
+
+    for (size_t size : { 0u, 1u, 7u, 8u, 64u, 4096u })
+    {
+        juce::MemoryBlock noise (size);
+
+        for (size_t i = 0; i < size; ++i)
+            noise[i] = (char) random();
+
+        blocks.push_back (noise);
+    }
+
+    const auto valid = changedState();
+
+    for (size_t size : { (size_t) 4, (size_t) 9, valid.getSize() / 2, valid.getSize() - 10 })
+        blocks.emplace_back (valid.getData(), size);
+
+    for (const auto& block : blocks)
+    {
+        load (block);
+        EXPECT_EQ (save(), before) << block.getSize() << " bytes";
+    }
+
+    processor.setStateInformation (nullptr, 0);
+    processor.setStateInformation (valid.getData(), -5);
+    EXPECT_EQ (save(), before);
+}
+
+TEST_F (SavedStateTest, loadFromAnotherThreadIsPostedAndDroppedWithTheProcessor)
+{
+    const auto block = changedState();
+
+    std::thread host ([&] { load (block); });
+    host.join();
+    EXPECT_FALSE ((bool) processor.configState["isDark"]);   // posted, not yet run
+    settle();
+    expectChangedStateLoaded();
+
+    auto doomed = std::make_unique<KelvaneAudioProcessor>();
+    std::thread other ([&] { doomed->setStateInformation (block.getData(), (int) block.getSize()); });
+    other.join();
+    doomed.reset();
+    settle();   // the posted restore finds no processor and does nothing
+}
+
+TEST_F (SavedStateTest, laterLoadsWinWhateverThreadTheyCameFrom)
+{
+    const auto changed = changedState();
+    const auto defaults = save();
+
+    // Posted, then overtaken by an immediate load: the older one must not apply afterwards.
+    std::thread host ([&] { load (changed); });
+    host.join();
+    load (defaults);
+    settle();
+    EXPECT_FALSE ((bool) processor.configState["isDark"]);
+    EXPECT_EQ (save(), defaults);
+
+    // Two posted loads apply in order.
+    std::thread twice ([&] { load (defaults); load (changed); });
+    twice.join();
+    settle();
+    expectChangedStateLoaded();
+}

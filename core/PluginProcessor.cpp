@@ -1,6 +1,8 @@
 #include "core/PluginProcessor.h"
 
+#include "core/AllocationGuard.h"
 #include "core/ChannelConfigs.h"
+#include "core/LevelAnalyzer.h"
 #include "core/StandIns.h"
 
 namespace tessaline
@@ -58,8 +60,8 @@ const juce::String KelvaneAudioProcessor::getName() const
 
 void KelvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
-    const auto inputs = getTotalNumInputChannels();
-    const auto outputs = getTotalNumOutputChannels();
+    const auto inputs = getMainBusNumInputChannels();
+    const auto outputs = getMainBusNumOutputChannels();
 
     mainProcessorGraph->releaseResources();
     mainProcessorGraph->prepareToPlay (sampleRate, maximumBlockSize);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
     constexpr int tickMs = 16;
@@ -194,4 +197,30 @@ TEST_F (LevelAnalyzerTest, pushingNeverTouchesTheHeap)
 
     for (int i = 0; i < 4; ++i)   // includes blocks that only partly fit
         EXPECT_EQ (klvtest::countAllocations ([&] { analyzer.push (block); }), klvtest::AllocationCount {});
+}
+
+TEST_F (LevelAnalyzerTest, aPreparationOffTheMessageThreadIsSafeWhileTicksRun)
+{
+    std::atomic<bool> done { false };
+    juce::AudioBuffer<float> block (24, 2048);
+    block.clear();
+
+    // Blocks come between preparations, as from a host's audio thread.
+    std::thread host ([&]
+    {
+        for (int i = 0; i < 12 * 24; ++i)   // ends on 24 channels
+        {
+            analyzer.setNumChannels (1 + i % 24);
+            analyzer.prepare (i % 2 == 0 ? 48000.0 : 44100.0, 30.0, holdMs);
+            analyzer.push (block);
+        }
+
+        done = true;
+    });
+
+    while (! done)
+        tick();
+
+    host.join();
+    EXPECT_EQ (analyzer.peakLevels.size(), 24);
 }

@@ -31,14 +31,23 @@ namespace
 namespace klvtest
 {
 
-void startCountingAllocations() noexcept
+ScopedAllocationCounter::ScopedAllocationCounter()
 {
     counter = { true, {} };
 }
 
-AllocationCount stopCountingAllocations() noexcept
+ScopedAllocationCounter::~ScopedAllocationCounter()
 {
     counter.active = false;
+}
+
+size_t ScopedAllocationCounter::getCount() const
+{
+    return counter.count.allocations;
+}
+
+AllocationCount ScopedAllocationCounter::getCounts() const
+{
     return counter.count;
 }
 

@@ -1,9 +1,11 @@
 #include "core/PluginProcessor.h"
 
+#include "core/AllocationGuard.h"
 #include "core/ApvtsManager.h"
 #include "core/ChannelConfigs.h"
+#include "core/LevelAnalyzer.h"
 #include "core/SavedState.h"
-#include "core/StandIns.h"
+#include "engine/MainProcessorGraph.h"
 
 namespace tessaline
 {
@@ -38,7 +40,7 @@ KelvaneAudioProcessor::KelvaneAudioProcessor()
     configState.setProperty (isAdvancedId, false, nullptr);
     configState.setProperty (isDarkId, false, nullptr);
     apvtsManager = std::make_unique<ApvtsManager> (*this, this, this);
-    mainProcessorGraph = std::make_unique<ProcessorGraphStandIn>();
+    mainProcessorGraph = std::make_unique<MainProcessorGraph> (apvtsManager.get());
     mainProcessorGraph->enableAllBuses();
     mainProcessorGraph->addChangeListener (this);
 
@@ -64,8 +66,8 @@ const juce::String KelvaneAudioProcessor::getName() const
 
 void KelvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
-    const auto inputs = getTotalNumInputChannels();
-    const auto outputs = getTotalNumOutputChannels();
+    const auto inputs = getMainBusNumInputChannels();
+    const auto outputs = getMainBusNumOutputChannels();
 
     mainProcessorGraph->releaseResources();
     mainProcessorGraph->prepareToPlay (sampleRate, maximumBlockSize);

@@ -13,7 +13,7 @@ namespace tessaline
 {
 
 class ApvtsManager;
-class ProcessorGraphStandIn;
+class MainProcessorGraph;
 
 /** The plug-in: buses, block callback, level metering and the editor settings tree. */
 class KelvaneAudioProcessor : public juce::AudioProcessor,
@@ -81,7 +81,7 @@ private:
 
     std::unique_ptr<LevelAnalyzer> inputLevelAnalyzer, outputLevelAnalyzer;
     std::unique_ptr<ApvtsManager> apvtsManager;
-    std::unique_ptr<ProcessorGraphStandIn> mainProcessorGraph;
+    std::unique_ptr<MainProcessorGraph> mainProcessorGraph;
 
     // Restores run in the order they were asked for: a posted one that an immediate one has
     // overtaken is dropped. The counter is bumped on any thread, the mark only on the message thread.

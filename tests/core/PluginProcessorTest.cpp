@@ -1,5 +1,6 @@
 #include "core/PluginProcessor.h"
 #include "core/ChannelConfigs.h"
+#include "support/AllocationCounter.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,24 @@ namespace
         return layout;
     }
 
+    void setParameterText (juce::AudioProcessor& processor, const juce::String& id, const juce::String& text)
+    {
+        for (auto* parameter : processor.getParameters())
+            if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter); withId != nullptr && withId->paramID == id)
+                return withId->setValueNotifyingHost (withId->getValueForText (text));
+
+        FAIL() << "no parameter " << id;
+    }
+
+    juce::AudioBuffer<float> constantBlock (int numChannels, int numSamples, float value)
+    {
+        juce::AudioBuffer<float> block (numChannels, numSamples);
+
+        for (int ch = 0; ch < numChannels; ++ch)
+            juce::FloatVectorOperations::fill (block.getWritePointer (ch), value, numSamples);
+
+        return block;
+    }
 }
 
 TEST (KelvaneAudioProcessor, zeroLengthBlockIsLeftUntouched)
@@ -134,14 +153,69 @@ TEST (KelvaneAudioProcessor, preparationIsAnnouncedAndReported)
     audioState.removeChangeListener (&counter);
 }
 
-TEST (KelvaneAudioProcessor, levelArraysFollowTheCurrentConfiguration)
+TEST (KelvaneAudioProcessor, inputLevelsAreMeasuredPerChannelOfTheCurrentConfiguration)
+{
+    const struct { const char* config; int numValues, numMeasured; } cases[] = {
+        { "Stereo", 2, 2 },
+        { "3rd Order Ambisonic", 16, 16 },
+        { "7th Order Ambisonic", 64, 24 },   // wider than the 24-channel bus
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.config);
+        KelvaneAudioProcessor processor;
+        setParameterText (processor, "InputChannelConfig", c.config);
+        processor.prepareToPlay (48000.0, 512);
+
+        juce::MidiBuffer midi;
+
+        for (int i = 0; i < 3; ++i)
+        {
+            auto block = constantBlock (24, 512, 0.5f);
+            processor.processBlock (block, midi);
+        }
+
+        klvtest::pumpMessages (50);
+
+        juce::Array<float> rms, peak;
+        processor.getInputRmsLevels (rms);
+        processor.getInputPeakLevels (peak);
+        ASSERT_EQ (rms.size(), c.numValues);
+        ASSERT_EQ (peak.size(), c.numValues);
+
+        for (int ch = 0; ch < c.numValues; ++ch)
+        {
+            const auto expected = ch < c.numMeasured ? 0.5f : 0.0f;
+            EXPECT_FLOAT_EQ (rms[ch], expected) << "channel " << ch;
+            EXPECT_FLOAT_EQ (peak[ch], expected) << "channel " << ch;
+        }
+    }
+}
+
+TEST (KelvaneAudioProcessor, outputLevelsFollowTheOutputConfiguration)
+{
+    KelvaneAudioProcessor processor;
+    setParameterText (processor, "OutputChannelConfig", "Stereo");
+    processor.prepareToPlay (48000.0, 512);
+
+    juce::Array<float> levels;
+    processor.getOutputRmsLevels (levels);
+    EXPECT_EQ (levels.size(), 2);
+    processor.getOutputPeakLevels (levels);
+    EXPECT_EQ (levels.size(), 2);
+}
+
+TEST (KelvaneAudioProcessor, blocksAfterTheFirstTouchNoHeap)
 {
     KelvaneAudioProcessor processor;
     processor.prepareToPlay (48000.0, 512);
 
-    juce::Array<float> levels;
-    processor.getInputRmsLevels (levels);
-    EXPECT_EQ (levels.size(), 1);   // "Mono"
-    processor.getOutputPeakLevels (levels);
-    EXPECT_EQ (levels.size(), 2);   // "Binaural(QSB)"
+    juce::MidiBuffer midi;
+    auto block = constantBlock (24, 512, 3.5f);
+    processor.processBlock (block, midi);
+
+    for (int i = 0; i < 8; ++i)   // enough to fill and overrun the meters' windows
+        EXPECT_EQ (klvtest::countAllocations ([&] { processor.processBlock (block, midi); }), klvtest::AllocationCount {})
+            << "block " << i;
 }

@@ -1,42 +1,31 @@
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
-#include <cerrno>
 #include <cstddef>
 
+// The test programs link with --wrap for these functions: every call to them from the
+// program's own objects (the plug-in's library included) comes here first.
 extern "C"
 {
-void* __libc_malloc (size_t);
-void* __libc_calloc (size_t, size_t);
-void* __libc_realloc (void*, size_t);
-void* __libc_memalign (size_t, size_t);
+void* __real_malloc (std::size_t);
+void* __real_calloc (std::size_t, std::size_t);
+void* __real_realloc (void*, std::size_t);
+int __real_posix_memalign (void**, std::size_t, std::size_t);
+void* __real_aligned_alloc (std::size_t, std::size_t);
+void __real_free (void*);
 }
 
 namespace
 {
-thread_local bool counting = false;
-thread_local int allocations = 0;
+    struct Counter
+    {
+        bool active;
+        klvtest::AllocationCount count;
+    };
 
-void noteAllocation()
-{
-    if (counting)
-        ++allocations;
-}
-} // namespace
+    thread_local Counter counter {};
 
-extern "C"
-{
-void* malloc (size_t size)                        { noteAllocation(); return __libc_malloc (size); }
-void* calloc (size_t count, size_t size)          { noteAllocation(); return __libc_calloc (count, size); }
-void* realloc (void* pointer, size_t size)        { noteAllocation(); return __libc_realloc (pointer, size); }
-void* memalign (size_t alignment, size_t size)    { noteAllocation(); return __libc_memalign (alignment, size); }
-void* aligned_alloc (size_t alignment, size_t size) { noteAllocation(); return __libc_memalign (alignment, size); }
-
-int posix_memalign (void** result, size_t alignment, size_t size)
-{
-    noteAllocation();
-    *result = __libc_memalign (alignment, size);
-    return *result != nullptr || size == 0 ? 0 : ENOMEM;
-}
+    void countAllocation()                 { if (counter.active) ++counter.count.allocations; }
+    void countRelease (const void* block)  { if (counter.active && block != nullptr) ++counter.count.releases; }
 }
 
 namespace klvtest
@@ -44,18 +33,64 @@ namespace klvtest
 
 ScopedAllocationCounter::ScopedAllocationCounter()
 {
-    allocations = 0;
-    counting = true;
+    counter = { true, {} };
 }
 
 ScopedAllocationCounter::~ScopedAllocationCounter()
 {
-    counting = false;
+    counter.active = false;
 }
 
-int ScopedAllocationCounter::getCount() const
+size_t ScopedAllocationCounter::getCount() const
 {
-    return allocations;
+    return counter.count.allocations;
+}
+
+AllocationCount ScopedAllocationCounter::getCounts() const
+{
+    return counter.count;
 }
 
 } // namespace klvtest
+
+extern "C"
+{
+
+void* __wrap_malloc (std::size_t size)
+{
+    countAllocation();
+    return __real_malloc (size);
+}
+
+void* __wrap_calloc (std::size_t count, std::size_t size)
+{
+    countAllocation();
+    return __real_calloc (count, size);
+}
+
+void* __wrap_realloc (void* block, std::size_t size)
+{
+    countRelease (block);
+    countAllocation();
+    return __real_realloc (block, size);
+}
+
+int __wrap_posix_memalign (void** block, std::size_t alignment, std::size_t size)
+{
+    countAllocation();
+    return __real_posix_memalign (block, alignment, size);
+}
+
+void* __wrap_aligned_alloc (std::size_t alignment, std::size_t size)
+{
+    countAllocation();
+    return __real_aligned_alloc (alignment, size);
+}
+
+void __wrap_free (void* block)
+{
+    countRelease (block);
+    __real_free (block);
+}
+
+}

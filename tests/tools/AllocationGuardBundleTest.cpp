@@ -1,0 +1,233 @@
+// Loads the built deliverables as a host does, with a counting allocator of the host's
+// own, and shows that the plug-in's allocations reach the plug-in's own allocation
+// functions, never the host's, and that the plug-in does not offer them to the host.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <elf.h>
+
+#include <array>
+#include <cstring>
+#include <set>
+#include <string>
+
+extern "C" void* __libc_malloc (std::size_t);
+extern "C" void __libc_free (void*);
+
+namespace
+{
+    /** The return addresses of the calls that one thread made while recording. */
+    struct CallLog
+    {
+        void add (void* caller) noexcept
+        {
+            if (size < (int) callers.size())
+                callers[(size_t) size++] = caller;
+        }
+
+        std::array<void*, 1 << 16> callers {};
+        int size = 0;
+    };
+
+    CallLog hostAllocatorCalls, heapCalls;
+    thread_local bool recording = false;
+
+    struct Recording
+    {
+        Recording()   { hostAllocatorCalls.size = heapCalls.size = 0; recording = true; }
+        ~Recording()  { recording = false; }
+    };
+
+    void recordHostAllocatorCall (void* caller) noexcept
+    {
+        if (recording)
+            hostAllocatorCalls.add (caller);
+    }
+}
+
+// The host's allocation functions and heap: the first definitions in the process, so
+// every module that does not bind its own reaches them.
+void* operator new (std::size_t size)
+{
+    recordHostAllocatorCall (__builtin_return_address (0));
+
+    if (auto* block = __libc_malloc (size == 0 ? 1 : size))
+        return block;
+
+    throw std::bad_alloc();
+}
+
+void operator delete (void* block) noexcept
+{
+    recordHostAllocatorCall (__builtin_return_address (0));
+    __libc_free (block);
+}
+
+void operator delete (void* block, std::size_t) noexcept
+{
+    recordHostAllocatorCall (__builtin_return_address (0));
+    __libc_free (block);
+}
+
+extern "C" void* malloc (std::size_t size)
+{
+    if (recording)
+        heapCalls.add (__builtin_return_address (0));
+
+    return __libc_malloc (size);
+}
+
+namespace
+{
+    const juce::File vst3Library { KLV_VST3_LIBRARY };
+    const juce::File unityLibrary { KLV_UNITY_LIBRARY };
+
+    // The library sits in <bundle>/Contents/<architecture>-linux/.
+    juce::File bundleOf (const juce::File& library)
+    {
+        return library.getParentDirectory().getParentDirectory().getParentDirectory();
+    }
+
+    const void* moduleBaseOf (const void* address)
+    {
+        Dl_info info {};
+        return dladdr (address, &info) != 0 ? info.dli_fbase : nullptr;
+    }
+
+    const void* loadedModuleBase (const juce::File& library)
+    {
+        auto* handle = dlopen (library.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_NOLOAD);
+
+        if (handle == nullptr)
+            return nullptr;
+
+        const auto* base = moduleBaseOf (dlsym (handle, "GetPluginFactory"));
+        dlclose (handle);
+        return base;
+    }
+
+    int callsFrom (const CallLog& log, const void* moduleBase)
+    {
+        int count = 0;
+
+        for (int i = 0; i < log.size; ++i)
+            if (moduleBaseOf (log.callers[(size_t) i]) == moduleBase)
+                ++count;
+
+        return count;
+    }
+
+    struct ModuleSymbols
+    {
+        std::set<std::string> dynamic;   // every entry of the dynamic symbol table
+        std::set<std::string> defined;   // definitions in the full symbol table
+    };
+
+    ModuleSymbols readSymbols (const juce::File& library)
+    {
+        juce::MemoryBlock data;
+        ModuleSymbols symbols;
+
+        if (! library.loadFileAsData (data) || data.getSize() < sizeof (Elf64_Ehdr))
+            return symbols;
+
+        const auto* bytes = static_cast<const char*> (data.getData());
+        const auto& header = *reinterpret_cast<const Elf64_Ehdr*> (bytes);
+
+        if (memcmp (header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64
+             || header.e_shoff + header.e_shnum * sizeof (Elf64_Shdr) > data.getSize())
+            return symbols;
+
+        const auto* sections = reinterpret_cast<const Elf64_Shdr*> (bytes + header.e_shoff);
+
+        for (int i = 0; i < header.e_shnum; ++i)
+        {
+            const auto& table = sections[i];
+
+            if (table.sh_type != SHT_DYNSYM && table.sh_type != SHT_SYMTAB)
+                continue;
+
+            const auto* names = bytes + sections[table.sh_link].sh_offset;
+            const auto* entries = reinterpret_cast<const Elf64_Sym*> (bytes + table.sh_offset);
+
+            for (size_t e = 0; e < table.sh_size / sizeof (Elf64_Sym); ++e)
+            {
+                const std::string name (names + entries[e].st_name);
+
+                if (table.sh_type == SHT_DYNSYM)
+                    symbols.dynamic.insert (name);
+                else if (entries[e].st_shndx != SHN_UNDEF)
+                    symbols.defined.insert (name);
+            }
+        }
+
+        return symbols;
+    }
+
+    // Every form of the global allocation and release functions (LP64 names).
+    const char* const allocationFunctions[] = {
+        "_Znwm", "_Znam", "_ZnwmRKSt9nothrow_t", "_ZnamRKSt9nothrow_t",
+        "_ZnwmSt11align_val_t", "_ZnamSt11align_val_t",
+        "_ZnwmSt11align_val_tRKSt9nothrow_t", "_ZnamSt11align_val_tRKSt9nothrow_t",
+        "_ZdlPv", "_ZdaPv", "_ZdlPvm", "_ZdaPvm", "_ZdlPvRKSt9nothrow_t", "_ZdaPvRKSt9nothrow_t",
+        "_ZdlPvSt11align_val_t", "_ZdaPvSt11align_val_t", "_ZdlPvmSt11align_val_t", "_ZdaPvmSt11align_val_t",
+        "_ZdlPvSt11align_val_tRKSt9nothrow_t", "_ZdaPvSt11align_val_tRKSt9nothrow_t",
+    };
+}
+
+TEST (AllocationGuardInAHost, thePlugInsAllocationsNeverReachTheHostsAllocator)
+{
+    juce::AudioPluginFormatManager formats;
+    formats.addFormat (new juce::VST3PluginFormat());
+
+    juce::OwnedArray<juce::PluginDescription> types;
+    formats.getFormat (0)->findAllTypesForFile (types, bundleOf (vst3Library).getFullPathName());
+    ASSERT_EQ (types.size(), 1);
+
+    juce::String error;
+    auto instance = formats.createPluginInstance (*types[0], 48000.0, 512, error);
+    ASSERT_NE (instance, nullptr) << error;
+
+    const auto* plugIn = loadedModuleBase (vst3Library);
+    const auto* host = moduleBaseOf (reinterpret_cast<const void*> (&callsFrom));
+    ASSERT_NE (plugIn, nullptr);
+
+    juce::AudioBuffer<float> buffer (juce::jmax (instance->getTotalNumInputChannels(), instance->getTotalNumOutputChannels()), 512);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    juce::MemoryBlock state;
+
+    {
+        const Recording recording;
+        instance->prepareToPlay (48000.0, 512);
+        instance->getStateInformation (state);
+
+        for (int i = 0; i < 4; ++i)
+            instance->processBlock (buffer, midi);
+
+        instance->releaseResources();
+    }
+
+    EXPECT_GT (callsFrom (heapCalls, plugIn), 0) << "the plug-in allocated nothing to watch";
+    EXPECT_GT (callsFrom (hostAllocatorCalls, host), 0) << "the host's own allocations went uncounted";
+    EXPECT_EQ (callsFrom (hostAllocatorCalls, plugIn), 0) << "the plug-in used the host's allocation functions";
+}
+
+TEST (AllocationGuardInAHost, eachDeliverableDefinesTheAllocationFunctionsWithoutExportingThem)
+{
+    for (const auto& library : { vst3Library, unityLibrary })
+    {
+        SCOPED_TRACE (library.getFileName());
+        const auto symbols = readSymbols (library);
+        ASSERT_FALSE (symbols.dynamic.empty());
+
+        for (const auto* name : allocationFunctions)
+        {
+            EXPECT_EQ (symbols.defined.count (name), 1u) << name << " is not defined";
+            EXPECT_EQ (symbols.dynamic.count (name), 0u) << name << " is in the dynamic symbol table";
+        }
+    }
+}

@@ -9,9 +9,6 @@
 #include <cstring>
 #include <vector>
 
-// The plug-in's own creation hook, linked in from the shared code.
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
-
 namespace
 {
     /** What Unity must be told about each parameter, taken from the processor itself. */
@@ -23,6 +20,7 @@ namespace
 
     std::vector<ExpectedParameter> expectedParameters()
     {
+        // The plug-in's own creation hook, linked in from the shared code.
         const std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
         std::vector<ExpectedParameter> expected;
 

@@ -60,12 +60,17 @@ namespace
         return juce::File::getCurrentWorkingDirectory().getChildFile (path);
     }
 
-    Action assignmentAction (Action::Kind kind, const juce::String& option, const juce::String& text)
+    Action step (Action::Kind kind, const juce::String& option, const juce::String& argument = {})
+    {
+        return { kind, argument, 0, 0, option.substring (2) };
+    }
+
+    Action assignmentStep (Action::Kind kind, const juce::String& option, const juce::String& text)
     {
         if (! text.containsChar ('=') || text.upToFirstOccurrenceOf ("=", false, false).isEmpty())
             throw HostError (option + " expects parameter=value, not '" + text + "'");
 
-        return { kind, text };
+        return step (kind, option, text);
     }
 }
 
@@ -81,24 +86,24 @@ CommandLine CommandLine::parse (const juce::StringArray& arguments)
         if (argument == "--help" || argument == "-h")
             result.helpRequested = true;
         else if (argument == "--info")
-            result.actions.push_back ({ Action::Kind::info, {} });
+            result.actions.push_back (step (Action::Kind::info, argument));
         else if (argument == "--layout")
         {
-            Action action { Action::Kind::layout, {} };
+            auto action = step (Action::Kind::layout, argument);
             action.inputs = parseInteger (reader.valueOf (argument), "input channel count", 0, 1024);
             action.outputs = parseInteger (reader.valueOf (argument), "output channel count", 0, 1024);
             result.actions.push_back (action);
         }
         else if (argument == "--set")
-            result.actions.push_back (assignmentAction (Action::Kind::set, argument, reader.valueOf (argument)));
+            result.actions.push_back (assignmentStep (Action::Kind::set, argument, reader.valueOf (argument)));
         else if (argument == "--set-normalised")
-            result.actions.push_back (assignmentAction (Action::Kind::setNormalised, argument, reader.valueOf (argument)));
+            result.actions.push_back (assignmentStep (Action::Kind::setNormalised, argument, reader.valueOf (argument)));
         else if (argument == "--render")
-            result.actions.push_back ({ Action::Kind::render, reader.valueOf (argument) });
+            result.actions.push_back (step (Action::Kind::render, argument, reader.valueOf (argument)));
         else if (argument == "--save-state")
-            result.actions.push_back ({ Action::Kind::saveState, reader.valueOf (argument) });
+            result.actions.push_back (step (Action::Kind::saveState, argument, reader.valueOf (argument)));
         else if (argument == "--load-state")
-            result.actions.push_back ({ Action::Kind::loadState, reader.valueOf (argument) });
+            result.actions.push_back (step (Action::Kind::loadState, argument, reader.valueOf (argument)));
         else if (argument == "--input")
             result.render.input = fileFrom (reader.valueOf (argument));
         else if (argument == "--sample-rate")

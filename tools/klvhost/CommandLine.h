@@ -23,6 +23,7 @@ struct Action
     Kind kind;
     juce::String argument;      // a file, or "parameter=value"
     int inputs = 0, outputs = 0;
+    juce::String name = {};     // the option without its dashes, which tags the step's result
 };
 
 /** Settings that every render of the session uses. */

@@ -11,22 +11,6 @@ using namespace tessaline::host;
 
 namespace
 {
-    juce::String nameOf (Action::Kind kind)
-    {
-        switch (kind)
-        {
-            case Action::Kind::info:            return "info";
-            case Action::Kind::layout:          return "layout";
-            case Action::Kind::set:             return "set";
-            case Action::Kind::setNormalised:   return "set-normalised";
-            case Action::Kind::render:          return "render";
-            case Action::Kind::saveState:       return "save-state";
-            case Action::Kind::loadState:       return "load-state";
-        }
-
-        return {};
-    }
-
     juce::var render (PluginHost& host, const RenderSettings& settings, const juce::File& file)
     {
         if (! host.canRender())
@@ -63,7 +47,7 @@ namespace
         for (const auto& action : commandLine.actions)
         {
             auto result = run (action, host, commandLine.render);
-            result.getDynamicObject()->setProperty ("action", nameOf (action.kind));
+            result.getDynamicObject()->setProperty ("action", action.name);
             results.add (result);
         }
 

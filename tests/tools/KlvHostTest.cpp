@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cmath>
+
+// Drives the built bundle through klvhost, a separate process, as a DAW would load it.
+
+namespace
+{
+    struct HostRun
+    {
+        int exitCode = -1;
+        juce::String out, err;
+        juce::var results;
+
+        /** The result of the first step of this kind. */
+        juce::var step (const juce::String& action) const
+        {
+            if (const auto* steps = results.getArray())
+                for (const auto& result : *steps)
+                    if (result["action"] == juce::var (action))
+                        return result;
+
+            return {};
+        }
+    };
+
+    juce::File bundle()
+    {
+        return juce::File (KLV_VST3_MODULE_DIR).getParentDirectory().getParentDirectory();
+    }
+
+    /** Runs klvhost through a shell, which keeps stderr apart and turns a crash into 128 + signal. */
+    HostRun runHost (const juce::StringArray& arguments)
+    {
+        const juce::TemporaryFile errors;
+        juce::StringArray command { "/bin/sh", "-c", "err=\"$1\"; shift; \"$@\" 2>\"$err\"", "sh",
+                                    errors.getFile().getFullPathName(), KLV_HOST_PATH };
+        command.addArray (arguments);
+
+        HostRun run;
+        juce::ChildProcess process;
+
+        if (! process.start (command, juce::ChildProcess::wantStdOut))
+            return run;
+
+        run.out = process.readAllProcessOutput();
+        process.waitForProcessToFinish (120000);
+        run.exitCode = (int) process.getExitCode();
+        run.err = errors.getFile().loadFileAsString();
+        run.results = juce::JSON::parse (run.out);
+        return run;
+    }
+
+    HostRun runOnBundle (juce::StringArray arguments)
+    {
+        arguments.insert (0, bundle().getFullPathName());
+        return runHost (arguments);
+    }
+
+    juce::var parameterNamed (const juce::var& info, const juce::String& name)
+    {
+        for (const auto& parameter : *info["parameters"].getArray())
+            if (parameter["name"] == juce::var (name))
+                return parameter;
+
+        return {};
+    }
+
+    class KlvHost : public ::testing::Test
+    {
+    protected:
+        juce::File scratch = juce::File::createTempFile ("klvhost");
+
+        void SetUp() override      { ASSERT_TRUE (scratch.createDirectory()); }
+        void TearDown() override   { scratch.deleteRecursively(); }
+    };
+}
+
+TEST_F (KlvHost, reportsTheIdentityAndBusesAsADawSeesThem)
+{
+    const auto run = runOnBundle ({ "--info" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+
+    const auto info = run.step ("info");
+    const auto plugin = info["plugin"];
+    EXPECT_EQ (plugin["name"].toString(), "KLV");
+    EXPECT_EQ (plugin["manufacturer"].toString(), "Tessaline");
+    EXPECT_EQ (plugin["version"].toString(), "1.2.1");
+    EXPECT_TRUE (plugin["category"].toString().contains ("Fx"));
+    EXPECT_TRUE (plugin["category"].toString().contains ("Spatial"));
+    EXPECT_EQ (plugin["latencySamples"], juce::var (0));
+
+    // The last eight bytes of the class id are the manufacturer code and the plug-in code.
+    const auto codes = juce::String::toHexString ("RhmbKv9z", 8, 0).toUpperCase();
+    EXPECT_EQ (plugin["classId"].toString().length(), 32);
+    EXPECT_TRUE (plugin["classId"].toString().endsWith (codes)) << plugin["classId"].toString();
+
+    for (const auto& [direction, name] : { std::pair { "inputs", "Input" }, std::pair { "outputs", "Output" } })
+    {
+        const auto* buses = info["buses"][direction].getArray();
+        ASSERT_NE (buses, nullptr);
+        ASSERT_EQ (buses->size(), 1) << direction;
+        EXPECT_EQ (buses->getFirst()["name"].toString(), name);
+        EXPECT_EQ (buses->getFirst()["channels"], juce::var (24));
+    }
+}
+
+TEST_F (KlvHost, listsEveryParameterWithItsValuesAndTexts)
+{
+    const auto run = runOnBundle ({ "--info" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const auto info = run.step ("info");
+    const auto* parameters = info["parameters"].getArray();
+    ASSERT_NE (parameters, nullptr);
+
+    for (int i = 0; i < parameters->size(); ++i)
+    {
+        const auto& parameter = parameters->getReference (i);
+        EXPECT_EQ (parameter["index"], juce::var (i));
+        EXPECT_TRUE (parameter["id"].toString().isNotEmpty());
+        EXPECT_TRUE (parameter["name"].toString().isNotEmpty());
+        EXPECT_TRUE (parameter["automatable"].isBool());
+
+        for (const auto* key : { "value", "default" })
+        {
+            EXPECT_GE ((double) parameter[key], 0.0) << key;
+            EXPECT_LE ((double) parameter[key], 1.0) << key;
+        }
+    }
+
+    EXPECT_EQ (parameterNamed (info, "Input Channel Config")["text"].toString(), "Mono");
+    EXPECT_EQ (parameterNamed (info, "Output Channel Config")["text"].toString(), "Binaural(QSB)");
+}
+
+TEST_F (KlvHost, negotiatesBusLayouts)
+{
+    struct Case { int inputs, outputs; bool accepted; };
+
+    for (const auto& c : { Case { 24, 24, true }, Case { 1, 64, true }, Case { 1, 2, true },
+                           Case { 24, 0, false }, Case { 0, 2, false }, Case { 24, 65, false } })
+    {
+        const auto run = runOnBundle ({ "--layout", juce::String (c.inputs), juce::String (c.outputs) });
+        SCOPED_TRACE (juce::String (c.inputs) + " in / " + juce::String (c.outputs) + " out");
+
+        if (c.accepted)
+        {
+            ASSERT_EQ (run.exitCode, 0) << run.err;
+            const auto layout = run.step ("layout");
+            EXPECT_EQ (layout["accepted"], juce::var (true));
+            EXPECT_EQ (layout["inputs"], juce::var (c.inputs));
+            EXPECT_EQ (layout["outputs"], juce::var (c.outputs));
+        }
+        else
+        {
+            EXPECT_EQ (run.exitCode, 1);
+            EXPECT_TRUE (run.err.contains ("unsupported layout")) << run.err;
+        }
+    }
+}
+
+TEST_F (KlvHost, setsParametersByNameOrIdAsTextOrNormalised)
+{
+    const auto info = runOnBundle ({ "--info" }).step ("info");
+    const auto inputId = parameterNamed (info, "Input Channel Config")["id"].toString();
+
+    struct Case { const char* option; juce::String assignment; const char* name; const char* text; };
+
+    for (const auto& c : { Case { "--set", "Output Channel Config=Stereo", "Output Channel Config", "Stereo" },
+                           Case { "--set-normalised", inputId + "=0", "Input Channel Config", "Mono" },
+                           Case { "--set-normalised", "Output Channel Config=1", "Output Channel Config", nullptr } })
+    {
+        const auto run = runOnBundle ({ c.option, c.assignment, "--info" });
+        SCOPED_TRACE (c.assignment);
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+
+        const auto reported = parameterNamed (run.step ("info"), c.name);
+        EXPECT_EQ (run.step (juce::String (c.option).substring (2))["name"], juce::var (c.name));
+
+        if (c.text != nullptr)
+            EXPECT_EQ (reported["text"].toString(), c.text);
+        else
+            EXPECT_EQ ((double) reported["value"], 1.0);
+    }
+}
+
+TEST_F (KlvHost, rendersTheDemoToAFiniteFloatFileWithinTheClipRange)
+{
+    struct Case { juce::StringArray layout; const char* sampleRate; const char* blockSize; int outputs; };
+
+    for (const auto& c : { Case { {}, "48000", "512", 24 },
+                           Case { { "--layout", "1", "2" }, "44100", "333", 2 },
+                           Case { { "--layout", "1", "24" }, "96000", "4096", 24 } })
+    {
+        const auto output = scratch.getChildFile ("out.wav");
+        auto arguments = c.layout;
+        arguments.addArray ({ "--sample-rate", c.sampleRate, "--block-size", c.blockSize, "--render", output.getFullPathName() });
+        const auto run = runOnBundle (arguments);
+        SCOPED_TRACE (arguments.joinIntoString (" "));
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+
+        const auto render = run.step ("render");
+        EXPECT_EQ (render["statistics"]["nonFinite"], juce::var (0));
+        EXPECT_LE ((double) render["statistics"]["peak"], 2.0);
+
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+        const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (output));
+        ASSERT_NE (reader, nullptr);
+        EXPECT_TRUE (reader->usesFloatingPointData);
+        EXPECT_EQ (reader->bitsPerSample, 32u);
+        EXPECT_EQ ((int) reader->numChannels, c.outputs);
+        EXPECT_DOUBLE_EQ (reader->sampleRate, juce::String (c.sampleRate).getDoubleValue());
+        EXPECT_EQ (reader->lengthInSamples, (juce::int64) render["samples"]);
+        EXPECT_GT (reader->lengthInSamples, (juce::int64) reader->sampleRate); // a few seconds
+
+        juce::AudioBuffer<float> samples ((int) reader->numChannels, (int) reader->lengthInSamples);
+        reader->read (&samples, 0, samples.getNumSamples(), 0, true, true);
+
+        for (int channel = 0; channel < samples.getNumChannels(); ++channel)
+            for (int i = 0; i < samples.getNumSamples(); ++i)
+                ASSERT_TRUE (std::isfinite (samples.getSample (channel, i)) && std::abs (samples.getSample (channel, i)) <= 2.0f)
+                    << "channel " << channel << ", sample " << i;
+    }
+}
+
+TEST_F (KlvHost, feedsAnInputFileBlockByBlockInOrder)
+{
+    // With the plug-in bypassed the output must be the input, sample for sample, whatever
+    // the block size: this shows the host reads, feeds and writes every block in its place.
+    const auto demo = scratch.getChildFile ("demo.wav");
+    const auto copy = scratch.getChildFile ("copy.wav");
+    const auto bypass = juce::StringArray { "--layout", "2", "2", "--set-normalised", "Bypass=1" };
+
+    auto first = bypass;
+    first.addArray ({ "--render", demo.getFullPathName() });
+    const auto demoRun = runOnBundle (first);
+    ASSERT_EQ (demoRun.exitCode, 0) << demoRun.err;
+    EXPECT_GT ((double) demoRun.step ("render")["statistics"]["peak"], 0.05); // the demo is audible
+    EXPECT_EQ (demoRun.step ("render")["input"].toString(), "demo");
+
+    auto second = bypass;
+    second.addArray ({ "--block-size", "97", "--input", demo.getFullPathName(), "--render", copy.getFullPathName() });
+    const auto copyRun = runOnBundle (second);
+    ASSERT_EQ (copyRun.exitCode, 0) << copyRun.err;
+
+    juce::MemoryBlock demoBytes, copyBytes;
+    ASSERT_TRUE (demo.loadFileAsData (demoBytes) && copy.loadFileAsData (copyBytes));
+    EXPECT_TRUE (demoBytes == copyBytes);
+
+    // The statistics follow steps across block boundaries: both runs measure the same.
+    EXPECT_EQ (juce::JSON::toString (demoRun.step ("render")["statistics"]), juce::JSON::toString (copyRun.step ("render")["statistics"]));
+}
+
+TEST_F (KlvHost, restoresASavedStateInAFreshInstance)
+{
+    const auto state = scratch.getChildFile ("state.bin");
+    const auto save = runOnBundle ({ "--set", "Output Channel Config=Stereo", "--save-state", state.getFullPathName() });
+    ASSERT_EQ (save.exitCode, 0) << save.err;
+    EXPECT_GT ((int) save.step ("save-state")["bytes"], 0);
+
+    const auto fresh = runOnBundle ({ "--info" });
+    EXPECT_EQ (parameterNamed (fresh.step ("info"), "Output Channel Config")["text"].toString(), "Binaural(QSB)");
+
+    const auto load = runOnBundle ({ "--load-state", state.getFullPathName(), "--info" });
+    ASSERT_EQ (load.exitCode, 0) << load.err;
+    EXPECT_EQ (load.step ("load-state")["parametersChanged"], juce::var (true));
+    EXPECT_EQ (parameterNamed (load.step ("info"), "Output Channel Config")["text"].toString(), "Stereo");
+}
+
+TEST_F (KlvHost, reportsBadInputAsOneErrorLineAndAFailingExit)
+{
+    const auto junkBundle = scratch.getChildFile ("Junk.vst3");
+    ASSERT_TRUE (junkBundle.getChildFile ("Contents/x86_64-linux/Junk.so").create());
+    ASSERT_TRUE (junkBundle.getChildFile ("Contents/x86_64-linux/Junk.so").replaceWithText ("not a library"));
+    const auto missing = scratch.getChildFile ("missing").getFullPathName();
+    const auto out = scratch.getChildFile ("out.wav").getFullPathName();
+    const auto klv = bundle().getFullPathName();
+
+    struct Case { juce::StringArray arguments; const char* message; };
+
+    for (const auto& c : { Case { {}, "no plug-in bundle given" },
+                           Case { { missing + ".vst3", "--info" }, "no such plug-in bundle" },
+                           Case { { junkBundle.getFullPathName(), "--info" }, "no VST3 plug-in found" },
+                           Case { { klv, "--set", "No Such Parameter=1" }, "unknown parameter" },
+                           Case { { klv, "--set", "Output Channel Config" }, "parameter=value" },
+                           Case { { klv, "--set-normalised", "Output Channel Config=2" }, "0..1" },
+                           Case { { klv, "--set-normalised", "Output Channel Config=half" }, "malformed" },
+                           Case { { klv, "--block-size", "12x", "--info" }, "malformed block size" },
+                           Case { { klv, "--sample-rate", "0", "--info" }, "sample rate" },
+                           Case { { klv, "--layout", "24" }, "needs a value" },
+                           Case { { klv, "--layout", "24", "65" }, "unsupported layout" },
+                           Case { { klv, "--input", missing + ".wav", "--render", out }, "no such input file" },
+                           Case { { klv, "--load-state", missing }, "no such state file" },
+                           Case { { klv, "--frobnicate" }, "unknown option" } })
+    {
+        const auto run = runHost (c.arguments);
+        SCOPED_TRACE (c.arguments.joinIntoString (" "));
+        EXPECT_EQ (run.exitCode, 1); // not 0, and not 128 + a signal
+        EXPECT_TRUE (run.out.isEmpty()) << run.out;
+
+        const auto lines = juce::StringArray::fromLines (run.err.trimEnd());
+        ASSERT_EQ (lines.size(), 1) << run.err;
+        EXPECT_TRUE (lines[0].startsWith ("klvhost: ")) << lines[0];
+        EXPECT_TRUE (lines[0].contains (c.message)) << lines[0];
+    }
+}

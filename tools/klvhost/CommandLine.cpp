@@ -1,0 +1,149 @@
+#include "klvhost/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace tessaline::host
+{
+
+double parseNumber (const juce::String& text, const juce::String& what)
+{
+    const auto trimmed = text.trim().toStdString();
+    char* end = nullptr;
+    errno = 0;
+    const auto value = std::strtod (trimmed.c_str(), &end);
+
+    if (trimmed.empty() || *end != '\0' || errno == ERANGE || ! std::isfinite (value))
+        throw HostError ("malformed " + what + " '" + text + "'");
+
+    return value;
+}
+
+int parseInteger (const juce::String& text, const juce::String& what, int minimum, int maximum)
+{
+    const auto value = parseNumber (text, what);
+
+    if (value != std::floor (value) || value < minimum || value > maximum)
+        throw HostError (what + " must be a whole number from " + juce::String (minimum)
+                         + " to " + juce::String (maximum) + ", not '" + text + "'");
+
+    return (int) value;
+}
+
+namespace
+{
+    /** Hands out the arguments one by one, failing when an option lacks its value. */
+    class ArgumentReader
+    {
+    public:
+        explicit ArgumentReader (const juce::StringArray& argumentsToRead) : arguments (argumentsToRead) {}
+
+        bool atEnd() const              { return next >= arguments.size(); }
+        juce::String take()             { return arguments[next++]; }
+
+        juce::String valueOf (const juce::String& option)
+        {
+            if (atEnd())
+                throw HostError (option + " needs a value");
+
+            return take();
+        }
+
+    private:
+        const juce::StringArray& arguments;
+        int next = 0;
+    };
+
+    juce::File fileFrom (const juce::String& path)
+    {
+        return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    }
+
+    Action step (Action::Kind kind, const juce::String& option, const juce::String& argument = {})
+    {
+        return { kind, argument, 0, 0, option.substring (2) };
+    }
+
+    Action assignmentStep (Action::Kind kind, const juce::String& option, const juce::String& text)
+    {
+        if (! text.containsChar ('=') || text.upToFirstOccurrenceOf ("=", false, false).isEmpty())
+            throw HostError (option + " expects parameter=value, not '" + text + "'");
+
+        return step (kind, option, text);
+    }
+}
+
+CommandLine CommandLine::parse (const juce::StringArray& arguments)
+{
+    CommandLine result;
+    ArgumentReader reader (arguments);
+
+    while (! reader.atEnd())
+    {
+        const auto argument = reader.take();
+
+        if (argument == "--help" || argument == "-h")
+            result.helpRequested = true;
+        else if (argument == "--info")
+            result.actions.push_back (step (Action::Kind::info, argument));
+        else if (argument == "--layout")
+        {
+            auto action = step (Action::Kind::layout, argument);
+            action.inputs = parseInteger (reader.valueOf (argument), "input channel count", 0, 1024);
+            action.outputs = parseInteger (reader.valueOf (argument), "output channel count", 0, 1024);
+            result.actions.push_back (action);
+        }
+        else if (argument == "--set")
+            result.actions.push_back (assignmentStep (Action::Kind::set, argument, reader.valueOf (argument)));
+        else if (argument == "--set-normalised")
+            result.actions.push_back (assignmentStep (Action::Kind::setNormalised, argument, reader.valueOf (argument)));
+        else if (argument == "--render")
+            result.actions.push_back (step (Action::Kind::render, argument, reader.valueOf (argument)));
+        else if (argument == "--save-state")
+            result.actions.push_back (step (Action::Kind::saveState, argument, reader.valueOf (argument)));
+        else if (argument == "--load-state")
+            result.actions.push_back (step (Action::Kind::loadState, argument, reader.valueOf (argument)));
+        else if (argument == "--input")
+            result.render.input = fileFrom (reader.valueOf (argument));
+        else if (argument == "--sample-rate")
+            result.render.sampleRate = (double) parseInteger (reader.valueOf (argument), "sample rate", 8000, 768000);
+        else if (argument == "--block-size")
+            result.render.blockSize = parseInteger (reader.valueOf (argument), "block size", 1, 65536);
+        else if (argument == "--settle-ms")
+            result.render.settleMilliseconds = parseInteger (reader.valueOf (argument), "settle time", 0, 60000);
+        else if (argument.startsWith ("-"))
+            throw HostError ("unknown option '" + argument + "'");
+        else if (result.bundle == juce::File())
+            result.bundle = fileFrom (argument);
+        else
+            throw HostError ("unexpected argument '" + argument + "'");
+    }
+
+    if (! result.helpRequested && result.bundle == juce::File())
+        throw HostError ("no plug-in bundle given (see --help)");
+
+    return result;
+}
+
+juce::String CommandLine::usage()
+{
+    return "usage: klvhost BUNDLE.vst3 [settings] [steps]\n"
+           "Loads a VST3 bundle as a host does and runs the steps in order; prints one JSON\n"
+           "array with a result per step on stdout.\n"
+           "steps:\n"
+           "  --info                     identity, buses and parameters\n"
+           "  --layout IN OUT            ask for IN input and OUT output channels (discrete)\n"
+           "  --set PARAM=VALUE          set a parameter (id or name) from its text form\n"
+           "  --set-normalised PARAM=V   set a parameter to a normalised value 0..1\n"
+           "  --render OUT.wav           render the input (or the embedded demo) to 32-bit float WAV\n"
+           "  --save-state FILE          write the plug-in state\n"
+           "  --load-state FILE          restore the plug-in state and wait until it is applied\n"
+           "settings:\n"
+           "  --input IN.wav             render this file instead of the embedded demo\n"
+           "  --sample-rate HZ           render rate (default 48000)\n"
+           "  --block-size N             samples per block (default 512)\n"
+           "  --settle-ms MS             real-time pre-roll before rendering (default 250)\n";
+}
+
+} // namespace tessaline::host

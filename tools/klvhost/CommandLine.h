@@ -1,0 +1,56 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace tessaline::host
+{
+
+/** A failure that the host reports as one line on stderr and a non-zero exit. */
+struct HostError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+    explicit HostError (const juce::String& message) : std::runtime_error (message.toStdString()) {}
+};
+
+/** One step of a session; steps run in the order they were given. */
+struct Action
+{
+    enum class Kind { info, layout, set, setNormalised, render, saveState, loadState };
+
+    Kind kind;
+    juce::String argument;      // a file, or "parameter=value"
+    int inputs = 0, outputs = 0;
+    juce::String name = {};     // the option without its dashes, which tags the step's result
+};
+
+/** Settings that every render of the session uses. */
+struct RenderSettings
+{
+    double sampleRate = 48000.0;
+    int blockSize = 512;
+    juce::File input;           // none: the embedded demo
+    int settleMilliseconds = 250;
+};
+
+/** The parsed command line: the bundle, the ordered steps and the render settings. */
+struct CommandLine
+{
+    juce::File bundle;
+    std::vector<Action> actions;
+    RenderSettings render;
+    bool helpRequested = false;
+
+    static CommandLine parse (const juce::StringArray& arguments);
+    static juce::String usage();
+};
+
+/** The whole text as a finite number, or a HostError naming what was expected. */
+double parseNumber (const juce::String& text, const juce::String& what);
+
+/** The whole text as an integer within [minimum, maximum], or a HostError. */
+int parseInteger (const juce::String& text, const juce::String& what, int minimum, int maximum);
+
+} // namespace tessaline::host

@@ -1,0 +1,81 @@
+#include "klvhost/CommandLine.h"
+#include "klvhost/ParameterControl.h"
+#include "klvhost/PluginHost.h"
+#include "klvhost/PluginIdentity.h"
+#include "klvhost/Renderer.h"
+#include "klvhost/StateFile.h"
+
+#include <iostream>
+
+using namespace tessaline::host;
+
+namespace
+{
+    juce::var render (PluginHost& host, const RenderSettings& settings, const juce::File& file)
+    {
+        if (! host.canRender())
+            throw HostError ("the plug-in accepted the layout, but this host cannot render with it");
+
+        return Renderer (host.getInstance(), settings).render (file);
+    }
+
+    juce::var run (const Action& action, PluginHost& host, const RenderSettings& settings)
+    {
+        auto& instance = host.getInstance();
+        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (action.argument);
+
+        switch (action.kind)
+        {
+            case Action::Kind::info:            return PluginIdentity::describe (host);
+            case Action::Kind::layout:          return host.negotiateLayout (action.inputs, action.outputs);
+            case Action::Kind::set:             return ParameterControl (instance).setFromText (action.argument);
+            case Action::Kind::setNormalised:   return ParameterControl (instance).setNormalised (action.argument);
+            case Action::Kind::render:          return render (host, settings, file);
+            case Action::Kind::saveState:       return StateFile (instance).save (file);
+            case Action::Kind::loadState:       return StateFile (instance).load (file);
+        }
+
+        return {};
+    }
+
+    /** Runs every step and returns one result per step, each tagged with its step. */
+    juce::var runSession (const CommandLine& commandLine)
+    {
+        PluginHost host (commandLine.bundle, commandLine.render.sampleRate, commandLine.render.blockSize);
+        juce::Array<juce::var> results;
+
+        for (const auto& action : commandLine.actions)
+        {
+            auto result = run (action, host, commandLine.render);
+            result.getDynamicObject()->setProperty ("action", action.name);
+            results.add (result);
+        }
+
+        return results;
+    }
+}
+
+int main (int argc, char* argv[])
+{
+    // This thread is the host's message thread; on Linux the plug-in runs its own.
+    const juce::ScopedJuceInitialiser_GUI framework;
+
+    try
+    {
+        const auto commandLine = CommandLine::parse (juce::StringArray (argv + 1, argc - 1));
+
+        if (commandLine.helpRequested)
+        {
+            std::cout << CommandLine::usage();
+            return 0;
+        }
+
+        std::cout << juce::JSON::toString (runSession (commandLine)) << std::endl;
+        return 0;
+    }
+    catch (const std::exception& error)
+    {
+        std::cerr << "klvhost: " << error.what() << std::endl;
+        return 1;
+    }
+}

@@ -1,0 +1,100 @@
+#include "klvhost/Renderer.h"
+
+#include "klvhost/InputSource.h"
+#include "klvhost/RenderStatistics.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+namespace tessaline::host
+{
+
+namespace
+{
+    std::unique_ptr<juce::AudioFormatWriter> createFloatWavWriter (const juce::File& file, double sampleRate, int numChannels)
+    {
+        if (! file.getParentDirectory().createDirectory() || (file.exists() && ! file.deleteFile()))
+            throw HostError ("cannot write " + file.getFullPathName());
+
+        auto stream = std::make_unique<juce::FileOutputStream> (file);
+
+        if (! stream->openedOk())
+            throw HostError ("cannot write " + file.getFullPathName());
+
+        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (stream.get(), sampleRate,
+                                                                                                 (unsigned int) numChannels,
+                                                                                                 32, {}, 0));
+        if (writer == nullptr)
+            throw HostError ("cannot write a " + juce::String (numChannels) + "-channel WAV file");
+
+        stream.release(); // the writer owns it now
+        return writer;
+    }
+}
+
+void Renderer::settle (juce::AudioBuffer<float>& buffer)
+{
+    juce::MidiBuffer midi;
+    const auto blockMilliseconds = std::max (1, (int) (1000.0 * settings.blockSize / settings.sampleRate));
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) settings.settleMilliseconds;
+
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        buffer.clear();
+        instance.processBlock (buffer, midi);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (blockMilliseconds);
+    }
+}
+
+juce::var Renderer::render (const juce::File& output)
+{
+    const auto numInputs = instance.getMainBusNumInputChannels();
+    const auto numOutputs = instance.getMainBusNumOutputChannels();
+
+    if (numOutputs == 0)
+        throw HostError ("the plug-in has no output channels to render");
+
+    auto input = InputSource::open (settings, numInputs);
+    auto writer = createFloatWavWriter (output, settings.sampleRate, numOutputs);
+
+    juce::AudioBuffer<float> buffer (std::max (instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels()),
+                                     settings.blockSize);
+    juce::MidiBuffer midi;
+    RenderStatistics statistics (numOutputs);
+
+    instance.prepareToPlay (settings.sampleRate, settings.blockSize);
+    settle (buffer);
+
+    const auto length = input->getLengthInSamples();
+
+    for (juce::int64 position = 0; position < length; position += settings.blockSize)
+    {
+        const auto numSamples = (int) std::min ((juce::int64) settings.blockSize, length - position);
+        buffer.setSize (buffer.getNumChannels(), numSamples, false, false, true);
+        buffer.clear();
+        input->read (buffer, numInputs, numSamples, position);
+
+        midi.clear();
+        instance.processBlock (buffer, midi);
+
+        statistics.add (buffer, numSamples);
+
+        if (! writer->writeFromFloatArrays (buffer.getArrayOfReadPointers(), numOutputs, numSamples))
+            throw HostError ("cannot write " + output.getFullPathName());
+    }
+
+    instance.releaseResources();
+    writer.reset();
+
+    auto* result = new juce::DynamicObject();
+    result->setProperty ("file", output.getFullPathName());
+    result->setProperty ("input", input->describe());
+    result->setProperty ("sampleRate", settings.sampleRate);
+    result->setProperty ("blockSize", settings.blockSize);
+    result->setProperty ("inputChannels", numInputs);
+    result->setProperty ("outputChannels", numOutputs);
+    result->setProperty ("samples", length);
+    result->setProperty ("statistics", statistics.toVar());
+    return result;
+}
+
+} // namespace tessaline::host

@@ -2,6 +2,7 @@
 
 #include "core/ChannelConfigs.h"
 #include "engine/AmbisonicChannelSets.h"
+#include "support/BusLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,7 @@ namespace
     {
         explicit EncoderFixture (const Set& output)
         {
-            juce::AudioProcessor::BusesLayout layout;
-            layout.inputBuses.add (Set::discreteChannels (8));
-            layout.outputBuses.add (output);
+            const auto layout = klvtest::busesLayout (Set::discreteChannels (8), output);
             EXPECT_TRUE (encoder.setBusesLayout (layout));
             encoder.prepareToPlay (48000.0, blockSize);
         }
@@ -135,9 +134,7 @@ TEST (AmbisonicEncoder, acceptsTheCubeInAndAnyAmbisonicSetOut)
 
     for (const auto& c : cases)
     {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (c.input);
-        layout.outputBuses.add (c.output);
+        const auto layout = klvtest::busesLayout (c.input, c.output);
         EXPECT_EQ (encoder.isBusesLayoutSupported (layout), c.supported)
             << c.input.getDescription() << " -> " << c.output.getDescription();
     }

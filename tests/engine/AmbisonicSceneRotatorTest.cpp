@@ -3,6 +3,7 @@
 #include "FakeStateProvider.h"
 #include "core/ParameterIds.h"
 #include "engine/SphericalHarmonics.h"
+#include "support/BusLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,6 @@ namespace
 
     int ambisonicConfigOfOrder (int order)  { return 42 + order; }
 
-    juce::AudioProcessor::BusesLayout squareLayout (int channels)
-    {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (juce::AudioChannelSet::discreteChannels (channels));
-        layout.outputBuses.add (juce::AudioChannelSet::discreteChannels (channels));
-        return layout;
-    }
-
     struct RotatorFixture
     {
         RotatorFixture (int inputOrder, int outputOrder)
@@ -32,7 +25,7 @@ namespace
               rotator (&provider, ambisonicConfigOfOrder (inputOrder), ambisonicConfigOfOrder (outputOrder))
         {
             const auto channels = getNumChannels (ambisonicConfigOfOrder (outputOrder));
-            EXPECT_TRUE (rotator.setBusesLayout (squareLayout (channels)));
+            EXPECT_TRUE (rotator.setBusesLayout (klvtest::discreteLayout (channels, channels)));
             rotator.prepareToPlay (48000.0, 64);
         }
 
@@ -175,9 +168,7 @@ TEST (AmbisonicSceneRotator, higherOrderInputIsCutToTheOutputOrder)
 {
     klvtest::FakeStateProvider provider (45, 43);
     AmbisonicSceneRotator rotator (&provider, 45, 43);
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (juce::AudioChannelSet::discreteChannels (16));
-    layout.outputBuses.add (juce::AudioChannelSet::discreteChannels (4));
+    const auto layout = klvtest::discreteLayout (16, 4);
     ASSERT_TRUE (rotator.setBusesLayout (layout));
     rotator.prepareToPlay (48000.0, 8);
 
@@ -225,9 +216,7 @@ TEST (AmbisonicSceneRotator, layoutsNeedFirstOrderOnBothSides)
 
     for (const auto& c : cases)
     {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (juce::AudioChannelSet::discreteChannels (c.inputs));
-        layout.outputBuses.add (juce::AudioChannelSet::discreteChannels (c.outputs));
+        const auto layout = klvtest::discreteLayout (c.inputs, c.outputs);
         EXPECT_EQ (rotator.checkBusesLayoutSupported (layout), c.accepted) << c.inputs << " " << c.outputs;
     }
 }

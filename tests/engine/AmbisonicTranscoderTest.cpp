@@ -2,6 +2,7 @@
 
 #include "FakeStateProvider.h"
 #include "core/ParameterIds.h"
+#include "support/BusLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,7 @@ namespace
             provider.set (ParameterIds::TranscodingOrder(), (float) order);
             transcoder = std::make_unique<AmbisonicTranscoder> (&provider, output);
 
-            juce::AudioProcessor::BusesLayout layout;
-            layout.inputBuses.add (juce::AudioChannelSet::discreteChannels (8));
-            layout.outputBuses.add (juce::AudioChannelSet::discreteChannels (getNumChannels (output)));
+            const auto layout = klvtest::discreteLayout (8, getNumChannels (output));
             EXPECT_TRUE (transcoder->setBusesLayout (layout));
             transcoder->prepareToPlay (48000.0, blockSize);
         }

@@ -1,4 +1,5 @@
 #include "BinauralRendering.h"
+#include "support/BusLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -217,9 +218,7 @@ TEST (BinauralProcessor, AcceptsEightCubeChannelsInAndTwoOutOnly)
 
     for (const auto& c : cases)
     {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (juce::AudioChannelSet::discreteChannels (c.inputs));
-        layout.outputBuses.add (juce::AudioChannelSet::discreteChannels (c.outputs));
+        const auto layout = klvtest::discreteLayout (c.inputs, c.outputs);
         EXPECT_EQ (renderer.checkBusesLayoutSupported (layout), c.supported) << c.inputs << " in, " << c.outputs << " out";
     }
 }

@@ -9,6 +9,7 @@
 
 #include "engine/AmbisonicChannelSets.h"
 #include "support/AllocationCounter.h"
+#include "support/BusLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,7 @@ TEST (EngineAllocation, counterSeesAnAllocation)
 TEST (EngineAllocation, encoderBlocksAndOrderChangesAllocateNothing)
 {
     AmbisonicEncoder encoder;
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (juce::AudioChannelSet::discreteChannels (8));
-    layout.outputBuses.add (makeAmbisonicChannelSet (7));
+    const auto layout = klvtest::busesLayout (juce::AudioChannelSet::discreteChannels (8), makeAmbisonicChannelSet (7));
     ASSERT_TRUE (encoder.setBusesLayout (layout));
     encoder.prepareToPlay (48000.0, 512);
 
@@ -54,9 +53,7 @@ TEST (EngineAllocation, rotatorAndConverterBlocksAllocateNothing)
 {
     klvtest::FakeStateProvider provider (49, 49);
     AmbisonicSceneRotator rotator (&provider, 49, 49);
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (makeAmbisonicChannelSet (7));
-    layout.outputBuses.add (makeAmbisonicChannelSet (7));
+    const auto layout = klvtest::busesLayout (makeAmbisonicChannelSet (7), makeAmbisonicChannelSet (7));
     ASSERT_TRUE (rotator.setBusesLayout (layout));
     rotator.prepareToPlay (48000.0, 256);
 
@@ -81,9 +78,7 @@ TEST (EngineAllocation, pannerBlocksWithMovingSourcesAllocateNothing)
 {
     klvtest::FakeStateProvider provider (39, 22);
     Panner3D panner (&provider);
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (juce::AudioChannelSet::discreteChannels (24));
-    layout.outputBuses.add (juce::AudioChannelSet::discreteChannels (8));
+    const auto layout = klvtest::discreteLayout (24, 8);
     ASSERT_TRUE (panner.setBusesLayout (layout));
     panner.prepareToPlay (48000.0, 128);
 
@@ -106,9 +101,7 @@ TEST (EngineAllocation, transcoderAcrossOrderChangesAllocatesNothing)
     klvtest::FakeStateProvider provider (3, 39);
     provider.set (ParameterIds::TranscodingOrder(), 7.0f);
     AmbisonicTranscoder transcoder (&provider, 39);
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (juce::AudioChannelSet::discreteChannels (8));
-    layout.outputBuses.add (juce::AudioChannelSet::discreteChannels (24));
+    const auto layout = klvtest::discreteLayout (8, 24);
     ASSERT_TRUE (transcoder.setBusesLayout (layout));
     transcoder.prepareToPlay (48000.0, 256);
 

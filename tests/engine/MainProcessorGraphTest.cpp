@@ -3,6 +3,7 @@
 
 #include "engine/MainProcessorGraph.h"
 #include "support/MessagePump.h"
+#include "support/BusLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -358,9 +359,7 @@ TEST_F (MainProcessorGraphTest, BusLayoutsReachTheActiveChain)
     waitForChain();
     auto& chain = factory->builds.back().chain->graph;
 
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (juce::AudioChannelSet::create5point1());
-    layout.outputBuses.add (juce::AudioChannelSet::discreteChannels (12));
+    const auto layout = klvtest::busesLayout (juce::AudioChannelSet::create5point1(), juce::AudioChannelSet::discreteChannels (12));
 
     ASSERT_TRUE (engine->setBusesLayout (layout));
     EXPECT_EQ (engine->getTotalNumOutputChannels(), 12);

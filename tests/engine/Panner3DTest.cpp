@@ -1,6 +1,7 @@
 #include "engine/Panner3D.h"
 
 #include "FakeStateProvider.h"
+#include "support/BusLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +14,12 @@ namespace
 {
     constexpr float centreGain = 0.35355339f;
 
-    juce::AudioProcessor::BusesLayout layoutFor (int inputs)
-    {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (juce::AudioChannelSet::discreteChannels (inputs));
-        layout.outputBuses.add (juce::AudioChannelSet::discreteChannels (8));
-        return layout;
-    }
-
     struct PannerFixture
     {
         explicit PannerFixture (int inputs, double sampleRate = 48000.0, int blockSize = 256)
             : provider (inputs == 1 ? 2 : 3, 22), panner (&provider)
         {
-            EXPECT_TRUE (panner.setBusesLayout (layoutFor (inputs)));
+            EXPECT_TRUE (panner.setBusesLayout (klvtest::discreteLayout (inputs, 8)));
             panner.prepareToPlay (sampleRate, blockSize);
         }
 

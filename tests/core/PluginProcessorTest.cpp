@@ -59,23 +59,48 @@ TEST (KelvaneAudioProcessor, zeroLengthBlockIsLeftUntouched)
     EXPECT_EQ (buffer.getNumSamples(), 0);
 }
 
-TEST (KelvaneAudioProcessor, outputIsClippedAndNaNSafe)
+TEST (KelvaneAudioProcessor, outputIsClippedNaNSafeAndMeteredBeforeTheClip)
 {
+    // First-order ambisonics in and out at rest: W passes the engine unchanged.
     KelvaneAudioProcessor processor;
-    processor.prepareToPlay (48000.0, 16);
+    setParameterText (processor, "InputChannelConfig", "1st Order Ambisonic");
+    setParameterText (processor, "OutputChannelConfig", "1st Order Ambisonic");
+    processor.prepareToPlay (48000.0, 480);
+    klvtest::pumpMessages (120);   // the chain is built on the message thread
 
-    // Drives the clip directly: whatever the engine outputs must leave within [-2, 2].
-    juce::AudioBuffer<float> buffer (24, 16);
     juce::MidiBuffer midi;
-    processor.processBlock (buffer, midi);
+    for (int i = 0; i < 10; ++i)   // past the 50 ms fade-in
+    {
+        auto block = constantBlock (24, 480, 0.0f);
+        processor.processBlock (block, midi);
+    }
 
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-        {
-            const auto s = buffer.getSample (ch, i);
-            EXPECT_TRUE (std::isfinite (s));
-            EXPECT_LE (std::abs (s), 2.0f);
-        }
+    const struct { float in, out; } cases[] = { { 3.5f, 2.0f }, { -7.0f, -2.0f }, { std::numeric_limits<float>::quiet_NaN(), 0.0f } };
+
+    for (const auto& c : cases)
+    {
+        auto block = constantBlock (24, 480, 0.0f);
+        juce::FloatVectorOperations::fill (block.getWritePointer (0), c.in, 480);
+        processor.processBlock (block, midi);
+        EXPECT_EQ (block.getSample (0, 0), c.out) << c.in;
+        EXPECT_EQ (block.getSample (0, 479), c.out) << c.in;
+    }
+
+    // The output meter sees the engine's output before the clip.
+    klvtest::pumpMessages (60);   // drains what the meters hold so far
+
+    for (int i = 0; i < 4; ++i)
+    {
+        auto block = constantBlock (24, 480, 0.0f);
+        juce::FloatVectorOperations::fill (block.getWritePointer (0), -7.0f, 480);
+        processor.processBlock (block, midi);
+    }
+
+    klvtest::pumpMessages (60);
+    juce::Array<float> peaks;
+    processor.getOutputPeakLevels (peaks);
+    ASSERT_EQ (peaks.size(), 4);
+    EXPECT_FLOAT_EQ (peaks[0], 7.0f);
 }
 
 TEST (KelvaneAudioProcessor, identityAndFixedAnswers)

@@ -306,3 +306,104 @@ TEST_F (KlvHost, reportsBadInputAsOneErrorLineAndAFailingExit)
         EXPECT_TRUE (lines[0].contains (c.message)) << lines[0];
     }
 }
+
+TEST_F (KlvHost, exposesTheTwentyFourParametersAsTheHostSeesThem)
+{
+    struct Row { const char* name; bool automatable; const char* defaultText; double defaultValue; };
+    const Row rows[] = {
+        { "Density", true, "0.0", 1.0 },
+        { "Master Gain", true, "0.0dB", 0.625 },
+        { "Transcoding Ambisonic Order", true, "7", 1.0 },
+        { "X", true, "0.00", 0.5 }, { "Y", true, "0.00", 0.5 }, { "Z", true, "0.00", 0.5 },
+        { "Yaw", true, "0", 0.5 }, { "Pitch", true, "0", 0.5 }, { "Roll", true, "0", 0.5 },
+        { "Width", true, "1.0", 1.0 / 3.0 }, { "Height", true, "1.0", 1.0 / 3.0 }, { "Depth", true, "1.0", 1.0 / 3.0 },
+        { "Width Height Link", true, "Off", 0.0 }, { "Height Depth Link", true, "Off", 0.0 }, { "Depth Width Link", true, "Off", 0.0 },
+        { "Gain Attenuation Start", false, "1.00", 1.0 / 5.196152 },
+        { "Gain Attenuation End", false, "5.72", 5.7157674 / 20.0 },
+        { "Gain Attenuation Curve", false, "Cosine", 0.0 },
+        { "EQ Attenuation Start", false, "1.00", 1.0 / 5.196152 },
+        { "EQ Attenuation End", false, "5.72", 5.7157674 / 20.0 },
+        { "EQ Attenuation Curve", false, "Cosine", 0.0 },
+        { "Distance Attenuation Link", true, "Off", 0.0 },
+        { "Input Channel Config", false, "Mono", 0.0 },
+        { "Output Channel Config", false, "Binaural(QSB)", 2.0 / 41.0 },
+    };
+
+    const auto run = runOnBundle ({ "--info" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    const auto* parameters = run.step ("info")["parameters"].getArray();
+    ASSERT_NE (parameters, nullptr);
+    ASSERT_EQ (parameters->size(), 25);   // the VST3 client adds its bypass after ours
+    EXPECT_EQ ((*parameters)[24]["name"].toString(), "Bypass");
+
+    for (int i = 0; i < 24; ++i)
+    {
+        const auto& parameter = parameters->getReference (i);
+        SCOPED_TRACE (rows[i].name);
+        EXPECT_EQ (parameter["name"].toString(), rows[i].name);
+        EXPECT_EQ ((bool) parameter["automatable"], rows[i].automatable);
+        EXPECT_EQ (parameter["text"].toString(), rows[i].defaultText);
+        EXPECT_NEAR ((double) parameter["default"], rows[i].defaultValue, 1e-6);
+    }
+}
+
+TEST_F (KlvHost, showsTheExtremesAndReadsBackWhatItShows)
+{
+    struct Extreme { const char* name; const char* normalised; const char* text; };
+    const Extreme extremes[] = {
+        { "Master Gain", "0", "-20.0dB" }, { "Master Gain", "1", "12.0dB" },
+        { "Yaw", "0", "-180" }, { "Yaw", "1", "180" }, { "Gain Attenuation Curve", "1", "Off" },
+    };
+
+    for (const auto& e : extremes)
+    {
+        const auto run = runOnBundle ({ "--set-normalised", juce::String (e.name) + "=" + e.normalised, "--info" });
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        EXPECT_EQ (parameterNamed (run.step ("info"), e.name)["text"].toString(), e.text) << e.name << " at " << e.normalised;
+    }
+
+    // Every parameter: value -> text -> value, through the host.
+    const auto names = [&]
+    {
+        juce::StringArray result;
+        const auto parameters = runOnBundle ({ "--info" }).step ("info")["parameters"];
+        for (const auto& parameter : *parameters.getArray())
+            if (parameter["name"] != juce::var ("Bypass"))
+                result.add (parameter["name"].toString());
+        return result;
+    }();
+
+    const juce::StringArray discrete { "Transcoding Ambisonic Order", "Width Height Link", "Height Depth Link",
+                                       "Depth Width Link", "Gain Attenuation Curve", "EQ Attenuation Curve",
+                                       "Distance Attenuation Link", "Input Channel Config", "Output Channel Config" };
+
+    juce::StringArray setValues;
+    for (const auto& name : names)
+        setValues.add ("--set-normalised"), setValues.add (name + "=0.3");
+
+    setValues.add ("--info");
+    const auto shown = runOnBundle (setValues).step ("info");
+
+    juce::StringArray typeBack;
+    for (const auto& name : names)
+        typeBack.add ("--set"), typeBack.add (name + "=" + parameterNamed (shown, name)["text"].toString());
+
+    typeBack.add ("--info");
+    const auto readBack = runOnBundle (typeBack).step ("info");
+
+    for (const auto& name : names)
+    {
+        const auto before = parameterNamed (shown, name);
+        const auto after = parameterNamed (readBack, name);
+        EXPECT_EQ (after["text"].toString(), before["text"].toString()) << name;
+
+        // A host keeps the value it set on a stepped parameter: only continuous ones compare.
+        if (! discrete.contains (name))
+            EXPECT_NEAR ((double) after["value"], (double) before["value"], 0.002) << name;
+    }
+
+    // Rotations take typed degrees, as they show them.
+    const auto degrees = runOnBundle ({ "--set", "Yaw=90", "--info" }).step ("info");
+    EXPECT_EQ (parameterNamed (degrees, "Yaw")["text"].toString(), "90");
+    EXPECT_NEAR ((double) parameterNamed (degrees, "Yaw")["value"], 0.75, 1e-6);
+}

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 // Drives the built bundle through klvhost, a separate process, as a DAW would load it.
 
@@ -406,4 +409,111 @@ TEST_F (KlvHost, showsTheExtremesAndReadsBackWhatItShows)
     const auto degrees = runOnBundle ({ "--set", "Yaw=90", "--info" }).step ("info");
     EXPECT_EQ (parameterNamed (degrees, "Yaw")["text"].toString(), "90");
     EXPECT_NEAR ((double) parameterNamed (degrees, "Yaw")["value"], 0.75, 1e-6);
+}
+
+TEST_F (KlvHost, stateKeepsEveryParameterChecksTheVersionAndIgnoresDamage)
+{
+    const auto names = [&]
+    {
+        juce::StringArray result;
+        const auto parameters = runOnBundle ({ "--info" }).step ("info")["parameters"];
+        for (const auto& parameter : *parameters.getArray())
+            if (parameter["name"] != juce::var ("Bypass"))
+                result.add (parameter["name"].toString());
+        return result;
+    }();
+
+    const auto state = scratch.getChildFile ("state.bin");
+    juce::StringArray save;
+    for (const auto& name : names)
+        save.add ("--set-normalised"), save.add (name + "=0.3");
+
+    save.addArray (juce::StringArray { "--info", "--save-state", state.getFullPathName() });
+    const auto saved = runOnBundle (save);
+    ASSERT_EQ (saved.exitCode, 0) << saved.err;
+
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (state.loadFileAsData (bytes));
+
+    const auto writeVariant = [&] (const juce::String& name, const juce::MemoryBlock& content)
+    {
+        const auto file = scratch.getChildFile (name);
+        file.replaceWithData (content.getData(), content.getSize());
+        return file.getFullPathName();
+    };
+
+    // The same state as written by an earlier version of the plug-in: the host keeps the
+    // plug-in's block base64-encoded inside its own XML.
+    const auto older = [&bytes]
+    {
+        auto outer = juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize());
+        auto* component = outer != nullptr ? outer->getChildByName ("IComponent") : nullptr;
+        juce::MemoryBlock inner;
+
+        if (component == nullptr || ! inner.fromBase64Encoding (component->getAllSubText().trim()))
+            return juce::MemoryBlock();
+
+        const std::string version ("Tessaline_KLV_Version=\"1.2.1\"");
+        auto* begin = static_cast<char*> (inner.getData());
+        auto* found = std::search (begin, begin + inner.getSize(), version.begin(), version.end());
+
+        if (found == begin + inner.getSize())
+            return juce::MemoryBlock();
+
+        found[version.size() - 2] = '0';
+        component->deleteAllTextElements();
+        component->addTextElement (inner.toBase64Encoding());
+
+        juce::MemoryBlock patched;
+        juce::AudioProcessor::copyXmlToBinary (*outer, patched);
+        return patched;
+    }();
+    ASSERT_FALSE (older.isEmpty());
+
+    juce::MemoryBlock truncated (bytes.getData(), bytes.getSize() / 2), random (bytes.getSize());
+    juce::Random generator (5);
+    generator.fillBitsRandomly (random.getData(), random.getSize());
+
+    struct Case { juce::String file; bool restores; bool versionMessage; };
+    for (const auto& c : { Case { state.getFullPathName(), true, false },
+                           Case { writeVariant ("older.bin", older), true, true },
+                           Case { writeVariant ("truncated.bin", truncated), false, false },
+                           Case { writeVariant ("random.bin", random), false, false } })
+    {
+        SCOPED_TRACE (c.file);
+        const auto load = runOnBundle ({ "--load-state", c.file, "--info" });
+        ASSERT_EQ (load.exitCode, 0) << load.err;
+        EXPECT_EQ (load.err.contains ("Plugin versions are diffrent between program and stored setting."), c.versionMessage) << load.err;
+
+        for (const auto& name : names)
+        {
+            const auto expected = c.restores ? parameterNamed (saved.step ("info"), name) : parameterNamed (runOnBundle ({ "--info" }).step ("info"), name);
+            EXPECT_EQ (parameterNamed (load.step ("info"), name)["text"].toString(), expected["text"].toString()) << name;
+        }
+    }
+}
+
+TEST_F (KlvHost, randomParameterCombinationsNeverRenderANonFiniteSample)
+{
+    const auto parameters = runOnBundle ({ "--info" }).step ("info")["parameters"];
+    juce::Random random (17);
+
+    for (int trial = 0; trial < 6; ++trial)
+    {
+        juce::StringArray arguments { "--layout", "24", "24" };
+
+        for (const auto& parameter : *parameters.getArray())
+            if (parameter["name"] != juce::var ("Bypass"))
+                arguments.addArray (juce::StringArray { "--set-normalised", parameter["name"].toString() + "=" + juce::String (random.nextFloat()) });
+
+        arguments.addArray (juce::StringArray { "--block-size", juce::String (1 + random.nextInt (1024)),
+                                                "--render", scratch.getChildFile ("random.wav").getFullPathName() });
+        const auto run = runOnBundle (arguments);
+        SCOPED_TRACE (arguments.joinIntoString (" "));
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+
+        const auto statistics = run.step ("render")["statistics"];
+        EXPECT_EQ ((int) statistics["nonFinite"], 0);
+        EXPECT_LE ((double) statistics["peak"], 2.0);
+    }
 }

@@ -11,7 +11,7 @@ namespace
 
 Panner3D::Panner3D (IProcessorStateProvider* provider)
     : stateProvider (provider),
-      sourceBuffer (numCorners, unpreparedBlockSize),
+      sourceBuffer (1, unpreparedBlockSize),
       mixBuffer (numCorners, unpreparedBlockSize)
 {
     const auto& slots = stateProvider->getAttenuationSlots();
@@ -32,7 +32,7 @@ bool Panner3D::isBusesLayoutSupported (const BusesLayout& layouts) const
 
 void Panner3D::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
-    sourceBuffer.setSize (numCorners, maximumBlockSize, false, false, true);
+    sourceBuffer.setSize (1, maximumBlockSize, false, false, true);
     mixBuffer.setSize (numCorners, maximumBlockSize, false, false, true);
 
     for (auto& source : sources)
@@ -76,12 +76,7 @@ void Panner3D::mixSources (const juce::AudioBuffer<float>& buffer, int numSource
     mixBuffer.clear (0, numSamples);
 
     for (int i = 0; i < numSources; ++i)
-    {
-        sources[(size_t) i]->process (buffer.getReadPointer (i, start), sourceBuffer, numSamples);
-
-        for (int corner = 0; corner < numCorners; ++corner)
-            mixBuffer.addFrom (corner, 0, sourceBuffer, corner, 0, numSamples);
-    }
+        sources[(size_t) i]->process (buffer.getReadPointer (i, start), sourceBuffer.getWritePointer (0), mixBuffer, numSamples);
 }
 
 } // namespace tessaline

@@ -31,7 +31,8 @@ namespace
 
 SourcePanner::SourcePanner (const AttenuationSlot& slotToFollow)
     : slot (&slotToFollow),
-      coefficients (new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f))
+      coefficients (new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f)),
+      shelf (coefficients)
 {
 }
 
@@ -74,41 +75,44 @@ void SourcePanner::prepare (double sampleRate)
     for (auto& gain : cornerGains)
         gain.reset ((int) std::floor (smoothingSeconds * sampleRate));
 
-    while (filters.size() > numCorners)
-        filters.removeLast();
-
-    while (filters.size() < numCorners)
-        filters.add (new juce::dsp::IIR::Filter<float> (coefficients));
-
-    for (auto* filter : filters)
-        filter->reset();
+    shelf.reset();
 }
 
-void SourcePanner::process (const float* input, juce::AudioBuffer<float>& output, int numSamples)
+void SourcePanner::process (const float* input, float* scratch, juce::AudioBuffer<float>& mix, int numSamples)
 {
+    juce::FloatVectorOperations::copy (scratch, input, numSamples);
+    filter (scratch, numSamples);
+
     for (int corner = 0; corner < numCorners; ++corner)
     {
-        auto* samples = output.getWritePointer (corner);
-        cornerGains[(size_t) corner].applyGain (samples, input, numSamples);
-        filterCorner (corner, samples, numSamples);
+        auto& gain = cornerGains[(size_t) corner];
+        auto* out = mix.getWritePointer (corner);
+
+        if (! gain.isSmoothing())
+        {
+            juce::FloatVectorOperations::addWithMultiply (out, scratch, gain.getTargetValue(), numSamples);
+            continue;
+        }
+
+        for (int i = 0; i < numSamples; ++i)
+            out[i] += gain.getNextValue() * scratch[i];
     }
 }
 
-void SourcePanner::filterCorner (int corner, float* samples, int numSamples)
+void SourcePanner::filter (float* samples, int numSamples)
 {
-    if (corner >= filters.size() || numSamples == 0)
+    if (numSamples == 0)
         return;
 
-    auto* filter = filters.getUnchecked (corner);
     float* channels[] = { samples };
     juce::dsp::AudioBlock<float> block (channels, 1, (size_t) numSamples);
-    filter->process (juce::dsp::ProcessContextReplacing<float> (block));
+    shelf.process (juce::dsp::ProcessContextReplacing<float> (block));
 
     // A non-finite input leaves its mark in the filter state, and so in the last sample:
     // start the filter afresh instead of letting it sound NaN for ever.
     if (! std::isfinite (samples[numSamples - 1]))
     {
-        filter->reset();
+        shelf.reset();
         juce::FloatVectorOperations::clear (samples, numSamples);
     }
 }

@@ -9,8 +9,10 @@
 namespace tessaline
 {
 
-/** One source of the group: pans its channel onto the eight cube corners with smoothed
-    gains, and filters each corner with the distance high shelf of its slot. */
+/** One source of the group: filters its channel with the distance high shelf of its slot
+    and pans it onto the eight cube corners with smoothed gains. The shelf runs once, before
+    the panning: for steady gains that is the same as one shelf per corner, at an eighth of
+    the cost. */
 class SourcePanner
 {
 public:
@@ -27,17 +29,17 @@ public:
 
     void prepare (double sampleRate);
 
-    /** output: numCorners channels of at least numSamples samples. */
-    void process (const float* input, juce::AudioBuffer<float>& output, int numSamples);
+    /** Adds this source to the numCorners channels of mix; scratch holds numSamples samples. */
+    void process (const float* input, float* scratch, juce::AudioBuffer<float>& mix, int numSamples);
 
 private:
-    void filterCorner (int corner, float* samples, int numSamples);
+    void filter (float* samples, int numSamples);
 
     juce::Vector3D<double> position;
     const AttenuationSlot* slot;
     std::array<juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>, numCorners> cornerGains;
     juce::dsp::IIR::Coefficients<float>::Ptr coefficients;
-    juce::OwnedArray<juce::dsp::IIR::Filter<float>> filters;
+    juce::dsp::IIR::Filter<float> shelf;
     std::uint32_t lastShelf = PublishedBiquad::neverRead;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SourcePanner)

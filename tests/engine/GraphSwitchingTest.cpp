@@ -207,7 +207,9 @@ namespace
                                                       double sampleRate, int size) override
         {
             auto chain = factory->createGraph (provider, configs, sampleRate, size);
-            chain->graph.addNode (std::make_unique<LifeProbe> (runs, lateRuns));
+            const auto gainLayout = chain->gainProcessor->getBusesLayout();
+            chain->graph.addStage (std::make_unique<LifeProbe> (runs, lateRuns), gainLayout.getMainInputChannelSet(),
+                                   gainLayout.getMainOutputChannelSet());
             ++builds;
             return chain;
         }

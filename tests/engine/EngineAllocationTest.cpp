@@ -145,11 +145,12 @@ TEST (EngineAllocation, chainBlocksAllocateNothingWhateverTheirLength)
         juce::AudioBuffer<float> buffer (juce::jmax (getNumChannels (input), getNumChannels (output)), 4096);
         juce::MidiBuffer midi;
 
-        // The renderer loads its responses in the background; its blocks are checked once it renders.
+        // The renderer loads its responses in the background: blocks run meanwhile, and after.
         for (int attempt = 0; chain->binauralProcessor != nullptr && ! chain->binauralProcessor->hasResponsesInstalled() && attempt < 10000; ++attempt)
         {
             buffer.setSize (buffer.getNumChannels(), 512, false, false, true);
-            chain->graph.processBlock (buffer, midi);
+            const auto counts = klvtest::countAllocations ([&] { chain->graph.processBlock (buffer, midi); });
+            ASSERT_EQ (counts, klvtest::AllocationCount {}) << "while loading, block " << attempt;
             juce::Thread::sleep (1);
         }
 
@@ -165,8 +166,7 @@ TEST (EngineAllocation, chainBlocksAllocateNothingWhateverTheirLength)
 
                 provider.set (ParameterIds::Panner3D_YAW(), (float) length / 4096.0f);
                 const auto counts = klvtest::countAllocations ([&] { chain->graph.processBlock (buffer, midi); });
-                EXPECT_EQ (counts.allocations, 0u) << length;
-                EXPECT_EQ (counts.releases, 0u) << length;
+                EXPECT_EQ (counts, klvtest::AllocationCount {}) << length;
             }
         }
 

@@ -15,8 +15,8 @@ class AmbisonicEncoder;
     decoding it, at the "TranscodingOrder"; an order change is hidden behind a one-block
     fade-out and a one-block fade-in.
 
-    The encoder and decoder run in sequence on a buffer of their own: the framework's
-    processor graph allocates on every block for nodes of 32 channels or more. */
+    The encoder and decoder run in sequence on a buffer of their own, sized when prepared,
+    so that no block allocates. */
 class AmbisonicTranscoder : public ProcessorBase
 {
 public:

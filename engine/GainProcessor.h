@@ -16,13 +16,12 @@ public:
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using ProcessorBase::processBlock;
 
-    /** Written before every block, also while the framework prepares the chain on the
-        message thread, hence atomic. */
+    /** Written before every block on the audio thread and read when the chain is
+        prepared on the message thread, hence atomic. */
     void setGain (float newGain) noexcept   { gain = newGain; }
     float getGain() const noexcept          { return gain.load(); }
 
-    /** The framework graph skips its nodes until it is prepared, so this count tells
-        whether the chain really ran. */
+    /** An unprepared chain skips its stages, so this count tells whether the chain really ran. */
     juce::uint64 getNumProcessedBlocks() const noexcept { return processedBlocks; }
 
 private:

@@ -10,8 +10,6 @@
 #include "engine/FormatConverter.h"
 #include "engine/Panner3D.h"
 
-#include <vector>
-
 namespace tessaline
 {
 
@@ -35,105 +33,47 @@ namespace
     juce::AudioChannelSet canonical (int numChannels) { return juce::AudioChannelSet::canonicalChannelSet (numChannels); }
     juce::AudioChannelSet discrete (int numChannels)  { return juce::AudioChannelSet::discreteChannels (numChannels); }
 
-    /** Adds laid-out processors to a chain's graph and wires them channel by channel. */
-    class ChainBuilder
-    {
-    public:
-        explicit ChainBuilder (juce::AudioProcessorGraph& graphToBuild) : graph (graphToBuild) {}
-
-        template <typename Processor>
-        Processor* add (std::unique_ptr<Processor> processor, const juce::AudioChannelSet& input, const juce::AudioChannelSet& output)
-        {
-            juce::AudioProcessor::BusesLayout layout;
-            layout.inputBuses.add (input);
-            layout.outputBuses.add (output);
-
-            processor->enableAllBuses();
-            processor->setBusesLayout (layout);
-
-            auto* added = processor.get();
-            graph.addNode (std::move (processor));
-            return added;
-        }
-
-        void connectChannels (juce::AudioProcessor* source, juce::AudioProcessor* destination, int count)
-        {
-            const auto sourceId = nodeIdOf (source), destinationId = nodeIdOf (destination);
-
-            for (int channel = 0; channel < count; ++channel)
-                graph.addConnection ({ { sourceId, channel }, { destinationId, channel } });
-        }
-
-        void connectChain (const std::vector<juce::AudioProcessor*>& processors)
-        {
-            for (size_t i = 1; i < processors.size(); ++i)
-            {
-                auto* source = processors[i - 1];
-                auto* destination = processors[i];
-                connectChannels (source, destination, juce::jmin (source->getTotalNumOutputChannels(),
-                                                                  destination->getTotalNumInputChannels()));
-            }
-        }
-
-    private:
-        juce::AudioProcessorGraph::NodeID nodeIdOf (juce::AudioProcessor* processor) const
-        {
-            for (auto* node : graph.getNodes())
-                if (node->getProcessor() == processor)
-                    return node->nodeID;
-
-            jassertfalse;
-            return {};
-        }
-
-        juce::AudioProcessorGraph& graph;
-    };
-
-    /** The stages after the start node for a pair that has a route. */
-    std::vector<juce::AudioProcessor*> addStages (ProcessingGraph& chain, ChainBuilder& builder, IProcessorStateProvider* provider)
+    /** The stages between the start and the gain stage for a pair that has a route. */
+    void addStages (ProcessingGraph& chain, IProcessorStateProvider* provider)
     {
         const auto [input, output] = chain.configs;
+        auto& stages = chain.graph;
         const auto addBinaural = [&]
         {
-            return chain.binauralProcessor = builder.add (std::make_unique<BinauralProcessor>(), discrete (8), juce::AudioChannelSet::stereo());
+            chain.binauralProcessor = stages.addStage (std::make_unique<BinauralProcessor>(), discrete (8), juce::AudioChannelSet::stereo());
         };
 
         if (isSpeakerInput (input))
         {
-            auto* panner = chain.panner = builder.add (std::make_unique<Panner3D> (provider), discrete (getNumChannels (input)), discrete (8));
-
-            if (output == cubeConfig)
-                return { panner };
+            chain.panner = stages.addStage (std::make_unique<Panner3D> (provider), discrete (getNumChannels (input)), discrete (8));
 
             if (output == binauralConfig)
-                return { panner, addBinaural() };
-
-            if (isAmbisonic (output))
-                return { panner, chain.encoder = builder.add (std::make_unique<AmbisonicEncoder>(), discrete (8), getAmbisonicChannelSet (output)) };
-
-            return { panner, chain.transcoder = builder.add (std::make_unique<AmbisonicTranscoder> (provider, output),
-                                                             discrete (8), discrete (getNumChannels (output))) };
+                addBinaural();
+            else if (isAmbisonic (output))
+                chain.encoder = stages.addStage (std::make_unique<AmbisonicEncoder>(), discrete (8), getAmbisonicChannelSet (output));
+            else if (output != cubeConfig)
+                chain.transcoder = stages.addStage (std::make_unique<AmbisonicTranscoder> (provider, output),
+                                                    discrete (8), discrete (getNumChannels (output)));
+            return;
         }
 
         const auto order = getAmbisonicOrder (input);
         const auto orderSet = makeAmbisonicChannelSet (order);
-        auto* rotator = chain.rotator = builder.add (std::make_unique<AmbisonicSceneRotator> (provider, input, output), getAmbisonicChannelSet (input),
-                                                     isAmbisonic (output) ? getAmbisonicChannelSet (output) : orderSet);
+        chain.rotator = stages.addStage (std::make_unique<AmbisonicSceneRotator> (provider, input, output), getAmbisonicChannelSet (input),
+                                         isAmbisonic (output) ? getAmbisonicChannelSet (output) : orderSet);
 
         if (isAmbisonic (output))
-            return { rotator };
+            return;
 
         // The binaural renderer takes the eight cube speakers.
         const auto decoderOutput = output == binauralConfig ? cubeConfig : output;
         const auto matrixSet = order == 1 ? DecoderMatrixSet::Sampling : DecoderMatrixSet::Tabulated;
-        auto* decoder = chain.decoder = builder.add (std::make_unique<AmbisonicDecoder> (provider, decoderOutput, matrixSet),
-                                                     orderSet, discrete (getNumChannels (decoderOutput)));
-        decoder->setOrder (order);
+        chain.decoder = stages.addStage (std::make_unique<AmbisonicDecoder> (provider, decoderOutput, matrixSet),
+                                         orderSet, discrete (getNumChannels (decoderOutput)));
+        chain.decoder->setOrder (order);
 
         if (output == binauralConfig)
-            return { rotator, decoder, addBinaural() };
-
-        return { rotator, decoder };
+            addBinaural();
     }
 }
 
@@ -147,8 +87,6 @@ std::unique_ptr<ProcessingGraph> GraphFactory::createGraph (IProcessorStateProvi
                                                             double sampleRate,
                                                             int blockSize)
 {
-    using IOProcessor = ProcessingGraph::IOProcessor;
-
     const auto numInputs = getNumChannels (configs.input);
     const auto numOutputs = getNumChannels (configs.output);
 
@@ -157,30 +95,21 @@ std::unique_ptr<ProcessingGraph> GraphFactory::createGraph (IProcessorStateProvi
     chain->graph.setPlayConfigDetails (numInputs, numOutputs, sampleRate, blockSize);
     chain->graph.enableAllBuses();
 
-    ChainBuilder builder { chain->graph };
-    chain->inputNode = builder.add (std::make_unique<IOProcessor> (IOProcessor::audioInputNode), canonical (numInputs), canonical (numInputs));
-    chain->outputNode = builder.add (std::make_unique<IOProcessor> (IOProcessor::audioOutputNode), canonical (numOutputs), canonical (numOutputs));
-    chain->gainProcessor = builder.add (std::make_unique<GainProcessor>(), canonical (numOutputs), canonical (numOutputs));
-    builder.connectChannels (chain->gainProcessor, chain->outputNode, numOutputs);
-
-    juce::AudioProcessor* start = chain->inputNode;
-
-    if (isFuMaConfig (configs.input))
-    {
-        chain->formatConverter = builder.add (std::make_unique<FormatConverter>(), canonical (numInputs), canonical (numInputs));
-        chain->formatConverter->setConversionType (fuMaToAmbiX);
-        builder.connectChannels (chain->inputNode, chain->formatConverter, numInputs);
-        start = chain->formatConverter;
-    }
-
+    // Without a route only the gain stage remains, fed with silence.
     if (hasRoute (configs))
     {
-        auto stages = addStages (*chain, builder, provider);
-        stages.insert (stages.begin(), start);
-        stages.push_back (chain->gainProcessor);
-        builder.connectChain (stages);
+        chain->graph.connectInput (numInputs);
+
+        if (isFuMaConfig (configs.input))
+        {
+            chain->formatConverter = chain->graph.addStage (std::make_unique<FormatConverter>(), canonical (numInputs), canonical (numInputs));
+            chain->formatConverter->setConversionType (fuMaToAmbiX);
+        }
+
+        addStages (*chain, provider);
     }
 
+    chain->gainProcessor = chain->graph.addStage (std::make_unique<GainProcessor>(), canonical (numOutputs), canonical (numOutputs));
     return chain;
 }
 

@@ -61,18 +61,6 @@ void MainProcessorGraph::releaseResources()
 void MainProcessorGraph::prepareChain (ProcessingGraph& chain)
 {
     chain.graph.prepareToPlay (preparedSampleRate, preparedBlockSize);
-
-    // The framework graph sizes its buffers to the first block it renders; one silent block
-    // of the host's shape here keeps that allocation off the audio thread. Off the message
-    // thread the graph is laid out later, asynchronously, and cannot render yet.
-    if (! juce::MessageManager::existsAndIsCurrentThread())
-        return;
-
-    juce::AudioBuffer<float> silence (juce::jmax (1, getTotalNumInputChannels(), getTotalNumOutputChannels()),
-                                      juce::jmax (1, preparedBlockSize));
-    silence.clear();
-    juce::MidiBuffer midi;
-    chain.graph.processBlock (silence, midi);
 }
 
 void MainProcessorGraph::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

@@ -2,8 +2,7 @@
 
 #include "core/ChannelConfigs.h"
 #include "core/ParameterInterfaces.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "engine/ProcessingChain.h"
 
 #include <memory>
 
@@ -29,15 +28,12 @@ struct ChannelConfigPair
     bool operator!= (const ChannelConfigPair& other) const noexcept { return ! operator== (other); }
 };
 
-/** One processing chain: a framework graph and the processors in it, which its nodes own
+/** One processing chain: the runner and the processors in it, which the runner owns
     (a pointer is null when the chain has no such stage). */
 struct ProcessingGraph
 {
-    using IOProcessor = juce::AudioProcessorGraph::AudioGraphIOProcessor;
-
-    juce::AudioProcessorGraph graph;
+    ProcessingChain graph;
     ChannelConfigPair configs;
-    IOProcessor* inputNode = nullptr;
     AmbisonicDecoder* decoder = nullptr;
     AmbisonicEncoder* encoder = nullptr;
     AmbisonicTranscoder* transcoder = nullptr;
@@ -46,7 +42,6 @@ struct ProcessingGraph
     GainProcessor* gainProcessor = nullptr;
     Panner3D* panner = nullptr;
     BinauralProcessor* binauralProcessor = nullptr;
-    IOProcessor* outputNode = nullptr;
 };
 
 /** Builds the chain for a pair of configurations. */

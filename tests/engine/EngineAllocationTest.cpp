@@ -5,6 +5,9 @@
 #include "engine/AmbisonicSceneRotator.h"
 #include "engine/FormatConverter.h"
 #include "engine/AmbisonicTranscoder.h"
+#include "engine/BinauralProcessor.h"
+#include "engine/GainProcessor.h"
+#include "engine/GraphFactory.h"
 #include "engine/Panner3D.h"
 
 #include "engine/AmbisonicChannelSets.h"
@@ -115,5 +118,59 @@ TEST (EngineAllocation, transcoderAcrossOrderChangesAllocatesNothing)
         klvtest::ScopedAllocationCounter counter;
         transcoder.processBlock (buffer, midi);
         EXPECT_EQ (counter.getCount(), 0u) << order;
+    }
+}
+
+TEST (EngineAllocation, chainBlocksAllocateNothingWhateverTheirLength)
+{
+    const std::vector<std::pair<const char*, const char*>> pairs {
+        { "7th Order Ambisonic", "22.2ch" },
+        { "7th Order Ambisonic", "7th Order Ambisonic" },
+        { "22.2ch", "7.1.4ch" },
+        { "Stereo", "Binaural(QSB)" },
+    };
+    const std::vector<int> fixedLengths (6, 512);
+    const std::vector<int> varyingLengths { 1, 64, 512, 4096, 300, 1, 4096, 512 };
+
+    for (const auto& [inputName, outputName] : pairs)
+    {
+        SCOPED_TRACE (std::string (inputName) + " -> " + outputName);
+        const auto input = getConfigIdFromName (inputName, false), output = getConfigIdFromName (outputName, true);
+        klvtest::FakeStateProvider provider (input, output);
+        provider.setPositions (PositionList (getNumChannels (input), juce::Vector3D<double> (0.5, 1.0, -0.5)));
+        auto chain = GraphFactory::create()->createGraph (&provider, { input, output }, 0.0, 0);
+        chain->graph.prepareToPlay (48000.0, 512);
+        chain->gainProcessor->setGain (1.0f);
+
+        juce::AudioBuffer<float> buffer (juce::jmax (getNumChannels (input), getNumChannels (output)), 4096);
+        juce::MidiBuffer midi;
+
+        // The renderer loads its responses in the background: blocks run meanwhile, and after.
+        for (int attempt = 0; chain->binauralProcessor != nullptr && ! chain->binauralProcessor->hasResponsesInstalled() && attempt < 10000; ++attempt)
+        {
+            buffer.setSize (buffer.getNumChannels(), 512, false, false, true);
+            const auto counts = klvtest::countAllocations ([&] { chain->graph.processBlock (buffer, midi); });
+            ASSERT_EQ (counts, klvtest::AllocationCount {}) << "while loading, block " << attempt;
+            juce::Thread::sleep (1);
+        }
+
+        for (const auto* lengths : { &fixedLengths, &varyingLengths })
+        {
+            for (const auto length : *lengths)
+            {
+                buffer.setSize (buffer.getNumChannels(), length, false, false, true);
+                buffer.applyGain (0.0f);
+
+                for (int channel = 0; channel < getNumChannels (input); ++channel)
+                    buffer.setSample (channel, 0, 1.0f);
+
+                provider.set (ParameterIds::Panner3D_YAW(), (float) length / 4096.0f);
+                const auto counts = klvtest::countAllocations ([&] { chain->graph.processBlock (buffer, midi); });
+                EXPECT_EQ (counts, klvtest::AllocationCount {}) << length;
+            }
+        }
+
+        EXPECT_TRUE (chain->binauralProcessor == nullptr || chain->binauralProcessor->hasResponsesInstalled());
+        EXPECT_GT (buffer.getMagnitude (0, buffer.getNumSamples()), 0.0f) << "the chain must really run";
     }
 }

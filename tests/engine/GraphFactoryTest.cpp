@@ -12,96 +12,52 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <numeric>
 
 using namespace tessaline;
 
 namespace
 {
-    /** One node on the signal path: what it is, its channel counts and how many channels
-        run on to the next node (-1 when those connections are not channel i to channel i). */
+    /** One stage of a chain: what it is and its channel counts. The first entry, "input",
+        stands for the block and tells how many of its channels the chain reads. */
     struct Stage
     {
         std::string kind;
         int inputs = 0;
         int outputs = 0;
-        int link = 0;
 
         bool operator== (const Stage& other) const
         {
-            return kind == other.kind && inputs == other.inputs && outputs == other.outputs && link == other.link;
+            return kind == other.kind && inputs == other.inputs && outputs == other.outputs;
         }
     };
 
     std::ostream& operator<< (std::ostream& stream, const Stage& stage)
     {
-        return stream << stage.kind << " (" << stage.inputs << " -> " << stage.outputs << ") =" << stage.link << "=>";
+        return stream << stage.kind << " (" << stage.inputs << " -> " << stage.outputs << ")";
     }
 
-    std::string kindOf (juce::AudioProcessor* processor)
+    std::string kindOf (juce::AudioProcessor& processor)
     {
-        if (auto* io = dynamic_cast<ProcessingGraph::IOProcessor*> (processor))
-            return io->isInput() ? "input" : "output";
-
-        if (dynamic_cast<GainProcessor*> (processor) != nullptr)           return "gain";
-        if (dynamic_cast<FormatConverter*> (processor) != nullptr)         return "converter";
-        if (dynamic_cast<Panner3D*> (processor) != nullptr)                return "panner";
-        if (dynamic_cast<AmbisonicEncoder*> (processor) != nullptr)        return "encoder";
-        if (dynamic_cast<AmbisonicSceneRotator*> (processor) != nullptr)   return "rotator";
-        if (dynamic_cast<AmbisonicTranscoder*> (processor) != nullptr)     return "transcoder";
-        if (dynamic_cast<AmbisonicDecoder*> (processor) != nullptr)        return "decoder";
-        if (dynamic_cast<BinauralProcessor*> (processor) != nullptr)       return "binaural";
+        auto* p = &processor;
+        if (dynamic_cast<GainProcessor*> (p) != nullptr)           return "gain";
+        if (dynamic_cast<FormatConverter*> (p) != nullptr)         return "converter";
+        if (dynamic_cast<Panner3D*> (p) != nullptr)                return "panner";
+        if (dynamic_cast<AmbisonicEncoder*> (p) != nullptr)        return "encoder";
+        if (dynamic_cast<AmbisonicSceneRotator*> (p) != nullptr)   return "rotator";
+        if (dynamic_cast<AmbisonicTranscoder*> (p) != nullptr)     return "transcoder";
+        if (dynamic_cast<AmbisonicDecoder*> (p) != nullptr)        return "decoder";
+        if (dynamic_cast<BinauralProcessor*> (p) != nullptr)       return "binaural";
         return "unknown";
     }
 
-    /** Number of channels connected from one node to the other, or -1 if they are not i -> i. */
-    int linkBetween (const juce::AudioProcessorGraph& graph, juce::AudioProcessorGraph::NodeID from, juce::AudioProcessorGraph::NodeID to)
+    std::vector<Stage> stagesOf (const ProcessingGraph& chain)
     {
-        std::vector<int> sourceChannels, destinationChannels;
+        std::vector<Stage> stages { { "input", 0, chain.graph.getNumInputsConnected() } };
 
-        for (const auto& connection : graph.getConnections())
+        for (int i = 0; i < chain.graph.getNumStages(); ++i)
         {
-            if (connection.source.nodeID == from && connection.destination.nodeID == to)
-            {
-                sourceChannels.push_back (connection.source.channelIndex);
-                destinationChannels.push_back (connection.destination.channelIndex);
-            }
-        }
-
-        std::vector<int> expected (sourceChannels.size());
-        std::iota (expected.begin(), expected.end(), 0);
-        std::sort (sourceChannels.begin(), sourceChannels.end());
-        std::sort (destinationChannels.begin(), destinationChannels.end());
-        return sourceChannels == expected && destinationChannels == expected ? (int) expected.size() : -1;
-    }
-
-    /** The nodes reached from the input node by following the connections. */
-    std::vector<Stage> walkFromInput (const ProcessingGraph& chain)
-    {
-        const auto& graph = chain.graph;
-        std::vector<Stage> stages;
-        const juce::AudioProcessorGraph::Node* node = nullptr;
-
-        for (auto* candidate : graph.getNodes())
-            if (candidate->getProcessor() == chain.inputNode)
-                node = candidate;
-
-        while (node != nullptr && stages.size() <= (size_t) graph.getNumNodes())
-        {
-            auto* processor = node->getProcessor();
-            stages.push_back ({ kindOf (processor), processor->getTotalNumInputChannels(), processor->getTotalNumOutputChannels(), 0 });
-
-            const juce::AudioProcessorGraph::Node* next = nullptr;
-
-            for (const auto& connection : graph.getConnections())
-                if (connection.source.nodeID == node->nodeID)
-                    next = graph.getNodeForId (connection.destination.nodeID);
-
-            if (next != nullptr)
-                stages.back().link = linkBetween (graph, node->nodeID, next->nodeID);
-
-            node = next;
+            auto& processor = chain.graph.getStage (i);
+            stages.push_back ({ kindOf (processor), processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels() });
         }
 
         return stages;
@@ -113,41 +69,36 @@ namespace
     std::vector<Stage> expectedStages (ChannelConfigId input, ChannelConfigId output)
     {
         const auto d = getNumChannels (input), f = getNumChannels (output);
-        std::vector<Stage> stages { { "input", 0, d, 0 } };
+        std::vector<Stage> stages { { "input", 0, d } };
 
         if (isAmbisonic (input))
         {
             const auto orderChannels = (getAmbisonicOrder (input) + 1) * (getAmbisonicOrder (input) + 1);
 
             if (isFuMaConfig (input))
-                stages.push_back ({ "converter", d, d, 0 });
+                stages.push_back ({ "converter", d, d });
 
-            stages.push_back ({ "rotator", d, isAmbisonic (output) ? f : orderChannels, 0 });
+            stages.push_back ({ "rotator", d, isAmbisonic (output) ? f : orderChannels });
 
             if (! isAmbisonic (output))
-                stages.push_back ({ "decoder", orderChannels, output == 4 ? 8 : f, 0 });
+                stages.push_back ({ "decoder", orderChannels, output == 4 ? 8 : f });
 
             if (output == 4)
-                stages.push_back ({ "binaural", 8, 2, 0 });
+                stages.push_back ({ "binaural", 8, 2 });
         }
         else
         {
-            stages.push_back ({ "panner", d, 8, 0 });
+            stages.push_back ({ "panner", d, 8 });
 
             if (output == 4)
-                stages.push_back ({ "binaural", 8, 2, 0 });
+                stages.push_back ({ "binaural", 8, 2 });
             else if (isAmbisonic (output))
-                stages.push_back ({ "encoder", 8, f, 0 });
+                stages.push_back ({ "encoder", 8, f });
             else if (output != 22)
-                stages.push_back ({ "transcoder", 8, f, 0 });
+                stages.push_back ({ "transcoder", 8, f });
         }
 
-        stages.push_back ({ "gain", f, f, 0 });
-        stages.push_back ({ "output", f, 0, 0 });
-
-        for (size_t i = 0; i + 1 < stages.size(); ++i)
-            stages[i].link = std::min (stages[i].outputs, stages[i + 1].inputs);
-
+        stages.push_back ({ "gain", f, f });
         return stages;
     }
 
@@ -178,10 +129,7 @@ TEST_F (GraphFactoryTest, EveryInputOutputPairBuildsItsChain)
         {
             SCOPED_TRACE (getConfigName (input) + " -> " + getConfigName (output));
             const auto chain = build (input, output);
-            const auto stages = walkFromInput (*chain);
-
-            EXPECT_EQ (stages, expectedStages (input, output));
-            EXPECT_EQ ((size_t) chain->graph.getNumNodes(), stages.size()) << "a node off the signal path";
+            EXPECT_EQ (stagesOf (*chain), expectedStages (input, output));
             EXPECT_EQ (chain->configs, (ChannelConfigPair { input, output }));
             EXPECT_NE (chain->gainProcessor, nullptr);
 
@@ -217,24 +165,24 @@ TEST_F (GraphFactoryTest, NamedChainsHaveTheirStagesAndCounts)
 
     const std::vector<Case> cases {
         { "Stereo", "8ch Cube",
-          { { "input", 0, 2, 2 }, { "panner", 2, 8, 8 }, { "gain", 8, 8, 8 }, { "output", 8, 0, 0 } } },
+          { { "input", 0, 2 }, { "panner", 2, 8 }, { "gain", 8, 8 } } },
         { "7.1.4ch", "Binaural(QSB)",
-          { { "input", 0, 12, 12 }, { "panner", 12, 8, 8 }, { "binaural", 8, 2, 2 }, { "gain", 2, 2, 2 }, { "output", 2, 0, 0 } } },
+          { { "input", 0, 12 }, { "panner", 12, 8 }, { "binaural", 8, 2 }, { "gain", 2, 2 } } },
         { "2nd Order Ambisonic(FuMa)", "5.1ch",
-          { { "input", 0, 9, 9 }, { "converter", 9, 9, 9 }, { "rotator", 9, 9, 9 }, { "decoder", 9, 6, 6 }, { "gain", 6, 6, 6 }, { "output", 6, 0, 0 } } },
+          { { "input", 0, 9 }, { "converter", 9, 9 }, { "rotator", 9, 9 }, { "decoder", 9, 6 }, { "gain", 6, 6 } } },
         { "1st Order Ambisonic", "Binaural(QSB)",
-          { { "input", 0, 4, 4 }, { "rotator", 4, 4, 4 }, { "decoder", 4, 8, 8 }, { "binaural", 8, 2, 2 }, { "gain", 2, 2, 2 }, { "output", 2, 0, 0 } } },
+          { { "input", 0, 4 }, { "rotator", 4, 4 }, { "decoder", 4, 8 }, { "binaural", 8, 2 }, { "gain", 2, 2 } } },
         { "Mono", "Mono",
-          { { "input", 0, 1, 1 }, { "panner", 1, 8, 8 }, { "transcoder", 8, 1, 1 }, { "gain", 1, 1, 1 }, { "output", 1, 0, 0 } } },
+          { { "input", 0, 1 }, { "panner", 1, 8 }, { "transcoder", 8, 1 }, { "gain", 1, 1 } } },
         { "3rd Order Ambisonic", "7th Order Ambisonic",
-          { { "input", 0, 16, 16 }, { "rotator", 16, 64, 64 }, { "gain", 64, 64, 64 }, { "output", 64, 0, 0 } } },
+          { { "input", 0, 16 }, { "rotator", 16, 64 }, { "gain", 64, 64 } } },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (std::string (c.input) + " -> " + c.output);
         const auto chain = build (getConfigIdFromName (c.input, false), getConfigIdFromName (c.output, true));
-        EXPECT_EQ (walkFromInput (*chain), c.stages);
+        EXPECT_EQ (stagesOf (*chain), c.stages);
     }
 
     const auto fuMa = build (41, 11);
@@ -259,18 +207,9 @@ TEST_F (GraphFactoryTest, PairsWithoutARouteGetOnlyTheGainStageAndStaySilent)
         const auto chain = build (pair.input, pair.output);
         const auto f = getNumChannels (pair.output);
 
-        EXPECT_EQ (chain->graph.getNumNodes(), 3);
-        const auto stages = walkFromInput (*chain);
-        ASSERT_EQ (stages.size(), 1u);
-        EXPECT_EQ (stages[0].kind, "input");
+        EXPECT_EQ (stagesOf (*chain), (std::vector<Stage> { { "input", 0, 0 }, { "gain", f, f } }));
         EXPECT_EQ (chain->panner, nullptr);
         EXPECT_EQ (chain->rotator, nullptr);
-
-        const auto gainNode = std::find_if (chain->graph.getNodes().begin(), chain->graph.getNodes().end(),
-                                            [&] (auto* node) { return node->getProcessor() == chain->gainProcessor; });
-        const auto outputNode = std::find_if (chain->graph.getNodes().begin(), chain->graph.getNodes().end(),
-                                              [&] (auto* node) { return node->getProcessor() == chain->outputNode; });
-        EXPECT_EQ (linkBetween (chain->graph, (*gainNode)->nodeID, (*outputNode)->nodeID), f);
 
         chain->graph.prepareToPlay (48000.0, 64);
         chain->gainProcessor->setGain (1.0f);

@@ -207,7 +207,9 @@ namespace
                                                       double sampleRate, int size) override
         {
             auto chain = factory->createGraph (provider, configs, sampleRate, size);
-            chain->graph.addNode (std::make_unique<LifeProbe> (runs, lateRuns));
+            const auto gainLayout = chain->gainProcessor->getBusesLayout();
+            chain->graph.addStage (std::make_unique<LifeProbe> (runs, lateRuns), gainLayout.getMainInputChannelSet(),
+                                   gainLayout.getMainOutputChannelSet());
             ++builds;
             return chain;
         }
@@ -245,4 +247,34 @@ TEST (GraphSwitchingTest, ChainsSwitchedWhileBlocksRunAreNeverDeletedUnderTheAud
     EXPECT_EQ (factory->lateRuns.load(), 0);
     EXPECT_TRUE (audio.allFinite);
     EXPECT_EQ (audio.getMostAllocationsInABlock(), 0);
+}
+
+TEST (GraphSwitchingTest, SeventhOrderChainThroughTheEngineAllocatesInNoBlockOfAnyLength)
+{
+    klvtest::FakeStateProvider provider { 49, 39 };
+    MainProcessorGraph engine { &provider };
+    engine.enableAllBuses();
+    engine.prepareToPlay (48000.0, blockSize);
+
+    while (engine.getPendingConfig().has_value())
+        klvtest::pumpMessages (5);
+
+    juce::AudioBuffer<float> buffer (64, 4096);
+    juce::MidiBuffer midi;
+
+    // Fades in, plays and then fades out on a configuration change, with the host's lengths varying.
+    for (const auto length : { 512, 1, 64, 4096, 512, 300, 4096, 1, 512, 512 })
+    {
+        buffer.setSize (64, length, false, false, true);
+        buffer.clear();
+        buffer.setSample (0, 0, 1.0f);
+
+        if (engine.getFadeState() == FadeState::Playing)
+            provider.setOutputConfig (26);
+
+        const auto counts = klvtest::countAllocations ([&] { engine.processBlock (buffer, midi); });
+        EXPECT_EQ (counts, klvtest::AllocationCount {}) << length;
+    }
+
+    EXPECT_EQ (engine.getPendingConfig(), (ChannelConfigPair { 49, 26 })) << "the fade-out must have run to its end";
 }

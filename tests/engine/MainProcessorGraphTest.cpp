@@ -284,9 +284,6 @@ TEST_F (MainProcessorGraphTest, FadeInWaitsUntilTheChainReallySounds)
     waitForChain();   // built before any preparation: unprepared
     EXPECT_EQ (factory->builds.back().sampleRate, 0.0);
 
-    // A host preparing on its own thread: the framework lays the chain out later, on the message thread.
-    std::thread ([this] { engine->prepareToPlay (48000.0, blockSize); }).join();
-
     const auto processOnAudioThread = [this]
     {
         juce::AudioBuffer<float> output;
@@ -300,7 +297,8 @@ TEST_F (MainProcessorGraphTest, FadeInWaitsUntilTheChainReallySounds)
         EXPECT_EQ (engine->getFadeState(), FadeState::Idle) << "a silent chain must not use up its fade";
     }
 
-    klvtest::pumpMessages (50);
+    // A host preparing on its own thread: the chain is ready with the next block.
+    std::thread ([this] { engine->prepareToPlay (48000.0, blockSize); }).join();
 
     // The gain stage was prepared after the master gain reached it, so only the fade ramps.
     EXPECT_LT (deviationFrom (processOnAudioThread(), ramp (gainOf (-48.0), gainOf (-37.76))), tolerance);

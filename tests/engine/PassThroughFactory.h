@@ -26,24 +26,12 @@ public:
                                                              double sampleRate,
                                                              int blockSize) override
     {
-        using IOProcessor = tessaline::ProcessingGraph::IOProcessor;
-
         auto chain = std::make_unique<tessaline::ProcessingGraph>();
         chain->configs = configs;
         chain->graph.setPlayConfigDetails (2, 2, sampleRate, blockSize);
-
-        auto input = chain->graph.addNode (std::make_unique<IOProcessor> (IOProcessor::audioInputNode));
-        auto gainProcessor = std::make_unique<tessaline::GainProcessor>();
-        gainProcessor->enableAllBuses();
-        auto gain = chain->graph.addNode (std::move (gainProcessor));
-        auto output = chain->graph.addNode (std::make_unique<IOProcessor> (IOProcessor::audioOutputNode));
-        chain->gainProcessor = static_cast<tessaline::GainProcessor*> (gain->getProcessor());
-
-        for (int channel = 0; channel < 2; ++channel)
-        {
-            chain->graph.addConnection ({ { input->nodeID, channel }, { gain->nodeID, channel } });
-            chain->graph.addConnection ({ { gain->nodeID, channel }, { output->nodeID, channel } });
-        }
+        chain->graph.connectInput (2);
+        chain->gainProcessor = chain->graph.addStage (std::make_unique<tessaline::GainProcessor>(),
+                                                      juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo());
 
         builds.push_back ({ configs, sampleRate, blockSize, chain.get() });
         return chain;

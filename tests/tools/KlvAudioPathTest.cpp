@@ -54,19 +54,19 @@ namespace
 
     using Signal = std::function<float (int channel, int sample)>;
 
-    void writeWav (const juce::File& file, int numChannels, const Signal& signal)
+    void writeWav (const juce::File& file, int numChannels, const Signal& signal, int length = renderLength)
     {
-        juce::AudioBuffer<float> samples (numChannels, renderLength);
+        juce::AudioBuffer<float> samples (numChannels, length);
 
         for (int channel = 0; channel < numChannels; ++channel)
-            for (int i = 0; i < renderLength; ++i)
+            for (int i = 0; i < length; ++i)
                 samples.setSample (channel, i, signal (channel, i));
 
         file.deleteFile();
         std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
             new juce::FileOutputStream (file), sampleRate, (unsigned int) numChannels, 32, {}, 0));
         ASSERT_NE (writer, nullptr);
-        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (samples, 0, renderLength));
+        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (samples, 0, length));
     }
 
     juce::AudioBuffer<float> readWav (const juce::File& file)
@@ -415,4 +415,84 @@ TEST_F (AudioPath, anAmbisonicSceneRenderedBinaurallyTurnsWithItsYaw)
     EXPECT_NEAR (earBalanceDecibels (levels[0]), 0.0, 1.5);
     EXPECT_GT (earBalanceDecibels (levels[1]), 3.0);
     EXPECT_LT (earBalanceDecibels (levels[2]), -3.0);
+}
+
+namespace
+{
+    constexpr int switchBlockSize = 512;
+    constexpr double sineHz = 220.0;
+    constexpr float sineAmplitude = 0.5f;
+
+    float sineOnFirstChannel (int channel, int sample)
+    {
+        return channel == 0 ? sineAmplitude * (float) std::sin (juce::MathConstants<double>::twoPi * sineHz * sample / sampleRate) : 0.0f;
+    }
+
+    /** The loudest sample of every block, over all channels. */
+    std::vector<float> blockPeaks (const juce::AudioBuffer<float>& samples)
+    {
+        std::vector<float> peaks;
+
+        for (int start = 0; start + switchBlockSize <= samples.getNumSamples(); start += switchBlockSize)
+        {
+            float peak = 0.0f;
+            for (int channel = 0; channel < samples.getNumChannels(); ++channel)
+                peak = std::max (peak, samples.getMagnitude (channel, start, switchBlockSize));
+            peaks.push_back (peak);
+        }
+
+        return peaks;
+    }
+}
+
+TEST_F (AudioPath, switchingTheOutputWhileRenderingFadesOutFallsSilentAndFadesInWithoutAClick)
+{
+    constexpr int length = 72000;             // 1.5 s
+    constexpr int switchMilliseconds = 500;
+    const auto switchBlock = (int) (switchMilliseconds * sampleRate / 1000.0) / switchBlockSize;
+    writeWav (input, 1, sineOnFirstChannel, length);
+
+    struct Case { const char* from; const char* to; };
+
+    for (const auto& c : { Case { "Stereo", "5.1ch" }, Case { "5.1ch", "Binaural(QSB)" }, Case { "Binaural(QSB)", "8ch Cube" },
+                           Case { "8ch Cube", "1st Order Ambisonic" } })
+    {
+        const auto output = scratch.getChildFile ("switch.wav");
+        auto arguments = session (1, 8, "Mono", c.from);
+        arguments.addArray ({ "--block-size", juce::String (switchBlockSize), "--input", input.getFullPathName(),
+                              "--change-at", juce::String (switchMilliseconds), juce::String ("Output Channel Config=") + c.to,
+                              "--render", output.getFullPathName() });
+        const auto run = runHost (arguments);
+        SCOPED_TRACE (juce::String (c.from) + " to " + c.to);
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+
+        const auto statistics = run.results[run.results.size() - 1]["statistics"];
+        EXPECT_EQ (statistics["nonFinite"], juce::var (0));
+
+        const auto peaks = blockPeaks (readWav (output));
+        ASSERT_GT (peaks.size(), (size_t) switchBlock + 40);
+        const auto before = peaks[(size_t) switchBlock - 1], after = peaks.back();
+        ASSERT_GT (before, 0.05f);
+        ASSERT_GT (after, 0.05f);
+
+        auto firstSilent = (size_t) switchBlock;
+        while (firstSilent < peaks.size() && peaks[firstSilent] > 1.0e-6f)
+            ++firstSilent;
+
+        auto firstSounding = firstSilent;
+        while (firstSounding < peaks.size() && peaks[firstSounding] <= 1.0e-6f)
+            ++firstSounding;
+
+        EXPECT_LE (firstSilent - (size_t) switchBlock, 8u) << "the fade-out lasts about 50 ms";
+        EXPECT_GT (firstSounding, firstSilent) << "a silence while the next chain is built";
+        ASSERT_LT (firstSounding, peaks.size()) << "the next chain sounds";
+
+        // The fade-out ends low and the fade-in starts low, each moving gradually.
+        EXPECT_LT (peaks[firstSilent - 1], 0.1f * before);
+        EXPECT_LT (peaks[firstSounding], 0.1f * after);
+
+        // A sine moves by at most its amplitude times 2 pi f / fs from one sample to the next.
+        const auto sineStep = (float) (juce::MathConstants<double>::twoPi * sineHz / sampleRate);
+        EXPECT_LT ((float) statistics["largestStep"], 1.5f * std::max (before, after) * sineStep);
+    }
 }

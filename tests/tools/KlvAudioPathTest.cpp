@@ -1,5 +1,5 @@
 #include "core/ChannelConfigs.h"
-#include "engine/SphericalHarmonics.h"
+#include "support/CubeEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -201,27 +201,7 @@ namespace
         return arguments;
     }
 
-    /** A mono source's corner gains, BFL BFR BRL BRR TFL TFR TRL TRR. */
-    struct CubeCase
-    {
-        double x, y, z;
-        std::array<double, 8> corners;
-    };
-
-    constexpr double r = 0.35355339059327373;
-    constexpr double h = 0.7071067811865476;
-
-    const std::vector<CubeCase> cubeCases {
-        { 0, 0, 0, { r, r, r, r, r, r, r, r } },
-        { 0, 3, 0, { 0.5, 0.5, 0, 0, 0.5, 0.5, 0, 0 } },
-        { 0, -3, 0, { 0, 0, 0.5, 0.5, 0, 0, 0.5, 0.5 } },
-        { 3, 0, 0, { 0, 0.5, 0, 0.5, 0, 0.5, 0, 0.5 } },
-        { 0, 0, 3, { 0, 0, 0, 0, 0.5, 0.5, 0.5, 0.5 } },
-        { -3, 3, 0, { h, 0, 0, 0, h, 0, 0, 0 } },
-        { 3, -3, -3, { 0, 0, 0, 1, 0, 0, 0, 0 } },
-    };
-
-    std::vector<juce::StringArray> scenesOf (const std::vector<CubeCase>& cases)
+    std::vector<juce::StringArray> scenesOf (const std::vector<klvtest::CubeCase>& cases)
     {
         std::vector<juce::StringArray> scenes;
         for (const auto& c : cases)
@@ -229,34 +209,16 @@ namespace
         return scenes;
     }
 
-    /** The ambisonic stream of a cube: each corner a plane wave from its direction. */
-    std::vector<double> encodeCube (const std::array<double, 8>& corners, int order)
-    {
-        const auto& cube = tessaline::tableAt (tessaline::channelConfigTable(), 22).speakers;
-        std::vector<double> stream ((size_t) juce::square (order + 1)), harmonics (stream.size());
-
-        for (size_t k = 0; k < corners.size(); ++k)
-        {
-            const auto p = tessaline::tableAt (tessaline::speakerTable(), cube[k]).position;
-            std::fill (harmonics.begin(), harmonics.end(), 0.0);
-            tessaline::getSphericalHarmonicsFunction (order) (-p.y, p.x, p.z, harmonics);
-
-            for (size_t j = 0; j < stream.size(); ++j)
-                stream[j] += corners[k] * harmonics[j];
-        }
-
-        return stream;
-    }
 }
 
 TEST_F (AudioPath, aMonoSourceReachesTheCubeCornersByTheSineLaw)
 {
-    const auto levels = render (session (1, 8, "Mono", "8ch Cube"), 1, constantOnFirstChannel, scenesOf (cubeCases));
+    const auto levels = render (session (1, 8, "Mono", "8ch Cube"), 1, constantOnFirstChannel, scenesOf (klvtest::cubeCases));
 
-    for (size_t i = 0; i < cubeCases.size(); ++i)
+    for (size_t i = 0; i < klvtest::cubeCases.size(); ++i)
         for (size_t corner = 0; corner < 8; ++corner)
-            EXPECT_NEAR (levels[i].mean[corner], cubeCases[i].corners[corner], 1.0e-4)
-                << "source at " << cubeCases[i].x << ", " << cubeCases[i].y << ", " << cubeCases[i].z << ", corner " << corner;
+            EXPECT_NEAR (levels[i].mean[corner], klvtest::cubeCases[i].corners[corner], 1.0e-4)
+                << "source at " << klvtest::cubeCases[i].x << ", " << klvtest::cubeCases[i].y << ", " << klvtest::cubeCases[i].z << ", corner " << corner;
 }
 
 TEST_F (AudioPath, aMonoSourceIsEncodedAsItsCubeAtEveryOrderTheHostCanCarry)
@@ -267,21 +229,21 @@ TEST_F (AudioPath, aMonoSourceIsEncodedAsItsCubeAtEveryOrderTheHostCanCarry)
     for (const auto& c : { Case { "1st Order Ambisonic", 1 }, Case { "2nd Order Ambisonic", 2 }, Case { "3rd Order Ambisonic", 3 } })
     {
         const auto channels = juce::square (c.order + 1);
-        const auto levels = render (session (1, channels, "Mono", c.config), 1, constantOnFirstChannel, scenesOf (cubeCases));
+        const auto levels = render (session (1, channels, "Mono", c.config), 1, constantOnFirstChannel, scenesOf (klvtest::cubeCases));
 
-        for (size_t i = 0; i < cubeCases.size(); ++i)
+        for (size_t i = 0; i < klvtest::cubeCases.size(); ++i)
         {
-            const auto expected = encodeCube (cubeCases[i].corners, c.order);
+            const auto expected = klvtest::encodeCube (klvtest::cubeCases[i].corners, c.order);
             ASSERT_EQ (levels[i].mean.size(), expected.size()) << c.config;
 
             for (size_t j = 0; j < expected.size(); ++j)
                 EXPECT_NEAR (levels[i].mean[j], expected[j], 1.0e-4)
-                    << c.config << ", source at " << cubeCases[i].x << ", " << cubeCases[i].y << ", " << cubeCases[i].z << ", ACN " << j;
+                    << c.config << ", source at " << klvtest::cubeCases[i].x << ", " << klvtest::cubeCases[i].y << ", " << klvtest::cubeCases[i].z << ", ACN " << j;
         }
     }
 
     // The first-order stream of a front source, written out: W, Y, Z, X.
-    const auto front = encodeCube (cubeCases[1].corners, 1);
+    const auto front = klvtest::encodeCube (klvtest::cubeCases[1].corners, 1);
     EXPECT_NEAR (front[0], 0.56419, 1.0e-4);
     EXPECT_NEAR (front[1], 0.0, 1.0e-6);
     EXPECT_NEAR (front[2], 0.0, 1.0e-6);

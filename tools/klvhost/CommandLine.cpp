@@ -1,5 +1,6 @@
 #include "klvhost/CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -104,6 +105,12 @@ CommandLine CommandLine::parse (const juce::StringArray& arguments)
             result.actions.push_back (step (Action::Kind::saveState, argument, reader.valueOf (argument)));
         else if (argument == "--load-state")
             result.actions.push_back (step (Action::Kind::loadState, argument, reader.valueOf (argument)));
+        else if (argument == "--change-at")
+        {
+            const auto milliseconds = parseInteger (reader.valueOf (argument), "change time", 0, 3600000);
+            const auto change = assignmentStep (Action::Kind::set, argument, reader.valueOf (argument));
+            result.render.changes.push_back ({ milliseconds, change.argument });
+        }
         else if (argument == "--input")
             result.render.input = fileFrom (reader.valueOf (argument));
         else if (argument == "--sample-rate")
@@ -119,6 +126,9 @@ CommandLine CommandLine::parse (const juce::StringArray& arguments)
         else
             throw HostError ("unexpected argument '" + argument + "'");
     }
+
+    std::stable_sort (result.render.changes.begin(), result.render.changes.end(),
+                      [] (const auto& a, const auto& b) { return a.milliseconds < b.milliseconds; });
 
     if (! result.helpRequested && result.bundle == juce::File())
         throw HostError ("no plug-in bundle given (see --help)");
@@ -143,7 +153,9 @@ juce::String CommandLine::usage()
            "  --input IN.wav             render this file instead of the embedded demo\n"
            "  --sample-rate HZ           render rate (default 48000)\n"
            "  --block-size N             samples per block (default 512)\n"
-           "  --settle-ms MS             real-time pre-roll before rendering (default 250)\n";
+           "  --settle-ms MS             real-time pre-roll before rendering (default 250)\n"
+           "  --change-at MS PARAM=VALUE set a parameter MS into every render; a render with\n"
+           "                             changes runs at real-time pace so they can take effect\n";
 }
 
 } // namespace tessaline::host

@@ -26,6 +26,13 @@ struct Action
     juce::String name = {};     // the option without its dashes, which tags the step's result
 };
 
+/** A parameter set from its text form when a render reaches a point of its input. */
+struct ScheduledChange
+{
+    int milliseconds;
+    juce::String assignment;    // "parameter=value"
+};
+
 /** Settings that every render of the session uses. */
 struct RenderSettings
 {
@@ -33,6 +40,7 @@ struct RenderSettings
     int blockSize = 512;
     juce::File input;           // none: the embedded demo
     int settleMilliseconds = 250;
+    std::vector<ScheduledChange> changes;   // in time order; simultaneous ones as given
 };
 
 /** The parsed command line: the bundle, the ordered steps and the render settings. */

@@ -1,6 +1,7 @@
 #include "klvhost/Renderer.h"
 
 #include "klvhost/InputSource.h"
+#include "klvhost/ParameterControl.h"
 #include "klvhost/RenderStatistics.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -31,17 +32,34 @@ namespace
     }
 }
 
+void Renderer::runMessagesForOneBlock()
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (std::max (1, (int) (1000.0 * settings.blockSize / settings.sampleRate)));
+}
+
 void Renderer::settle (juce::AudioBuffer<float>& buffer)
 {
     juce::MidiBuffer midi;
-    const auto blockMilliseconds = std::max (1, (int) (1000.0 * settings.blockSize / settings.sampleRate));
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) settings.settleMilliseconds;
 
     while (juce::Time::getMillisecondCounter() < end)
     {
         buffer.clear();
         instance.processBlock (buffer, midi);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (blockMilliseconds);
+        runMessagesForOneBlock();
+    }
+}
+
+void Renderer::applyChangesDue (juce::int64 position, int numSamples, size_t& nextChange)
+{
+    for (; nextChange < settings.changes.size(); ++nextChange)
+    {
+        const auto& change = settings.changes[nextChange];
+
+        if ((juce::int64) std::llround (change.milliseconds * settings.sampleRate / 1000.0) >= position + numSamples)
+            break;
+
+        ParameterControl (instance).setFromText (change.assignment);
     }
 }
 
@@ -65,6 +83,7 @@ juce::var Renderer::render (const juce::File& output)
     settle (buffer);
 
     const auto length = input->getLengthInSamples();
+    size_t nextChange = 0;
 
     for (juce::int64 position = 0; position < length; position += settings.blockSize)
     {
@@ -73,8 +92,12 @@ juce::var Renderer::render (const juce::File& output)
         buffer.clear();
         input->read (buffer, numInputs, numSamples, position);
 
+        applyChangesDue (position, numSamples, nextChange);
         midi.clear();
         instance.processBlock (buffer, midi);
+
+        if (! settings.changes.empty())
+            runMessagesForOneBlock();
 
         statistics.add (buffer, numSamples);
 

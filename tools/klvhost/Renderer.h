@@ -22,6 +22,12 @@ private:
         plug-in does on its message thread (building its chain, applying changes) is done. */
     void settle (juce::AudioBuffer<float>& buffer);
 
+    /** Lets the message thread run for as long as one block lasts. */
+    void runMessagesForOneBlock();
+
+    /** Sets the parameters whose change falls before the end of the block at position. */
+    void applyChangesDue (juce::int64 position, int numSamples, size_t& nextChange);
+
     juce::AudioPluginInstance& instance;
     const RenderSettings& settings;
 };

@@ -102,6 +102,21 @@ TEST_F (Root, bridgeBuildsChangesAndRemovesATree)
     EXPECT_EQ (eval ("N.getRootInstanceId() === root"), juce::var (true));
 }
 
+TEST_F (Root, rawTextChangesMeasureTheTextAgain)
+{
+    evaluate ("var first = N.createTextViewInstance('first'), second = N.createTextViewInstance(' and second');"
+              "var label = make('Text', {}, [first, second]);"
+              "N.addChild(root, label);");
+    auto* label = viewOf ("label");
+    const auto bothWidth = label->getWidth();
+
+    eval ("N.removeChild(label, second)");
+    EXPECT_LT (label->getWidth(), bothWidth);
+
+    eval ("N.setRawTextValue(first, 'first and a longer second')");
+    EXPECT_GT (label->getWidth(), bothWidth);
+}
+
 TEST (ViewIds, comeFromTheUuidBytes)
 {
     const struct { std::array<juce::uint8, 16> bytes; int id; } cases[] = {

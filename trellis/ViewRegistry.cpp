@@ -197,17 +197,18 @@ void ViewRegistry::addChild (int parentId, int childId, int index)
     if (parentNode == nullptr)
         throw refusal ("A raw text view takes no children.");
 
-    const auto isMovedWithin = childView->getParentComponent() == parentView;
-    const auto childCount = countViewChildren (*parentView) - (isMovedWithin ? 1 : 0);
+    auto* oldParent = childView->findParentComponentOfClass<View>();
+    const auto childCount = (parentIsText ? countViewChildren (*parentView) : (int) parentNode->getChildren().size())
+                          - (oldParent == parentView ? 1 : 0);
 
     if (index != -1 && ! juce::isPositiveAndNotGreaterThan (index, childCount))
         throw refusal ("Child index " + juce::String (index) + " is out of range.");
 
     // Keyed reorders move a child that is still attached: it leaves its old place first.
-    if (auto* oldParent = childView->findParentComponentOfClass<View>())
+    if (oldParent != nullptr)
     {
         const auto oldNode = lookup (viewIdOf (*oldParent)).second;
-        oldParent->removeChildComponent (childView);
+        childView->getParentComponent()->removeChildComponent (childView);
 
         if (oldNode != nullptr && childNode != nullptr)
             oldNode->removeChild (childNode);

@@ -232,8 +232,14 @@ TEST_F (RecordingTypes, removingAViewRemovesTheViewsHeldInItsInnerComponents)
               "N.addChild(root, holder);");
     ASSERT_NE (viewOf ("content"), nullptr);
 
+    eval ("var other = make('Recorded', { refId: 'other' }); N.addChild(holder, other, 1); N.addChild(holder, other, 0)");
+    auto* inner = viewOf ("content")->getParentComponent();
+    EXPECT_EQ (inner->getIndexOfChildComponent (viewOf ("other")), 0)
+        << "indexes count the holder's children, wherever it keeps them";
+    EXPECT_EQ (inner->getIndexOfChildComponent (viewOf ("content")), 1);
+
     eval ("N.removeChild(root, holder)");
-    EXPECT_EQ (destroyed, juce::StringArray ("content"));
+    EXPECT_EQ (destroyed, juce::StringArray ("other", "content"));
     EXPECT_EQ (viewOf ("content"), nullptr);
 }
 

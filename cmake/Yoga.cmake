@@ -1,12 +1,14 @@
-# Yoga, the flexbox engine of the view layer, comes from its npm package (which
-# carries the C++ sources) and is built here as a static library. It is fetched
-# once into the build tree and checked against a pinned digest.
-set(KLV_YOGA_PACKAGE "yoga-layout@1.9.3")
-set(KLV_YOGA_SHA256 "8c0d71fdf694b61ea355a4d018fd43af4605cb63abdee95f296017bd3d3e0c27")
-set(KLV_YOGA_DIR "${CMAKE_BINARY_DIR}/_deps/yoga")
-set(KLV_YOGA_TARBALL "${KLV_YOGA_DIR}/yoga-layout-1.9.3.tgz")
+# Yoga, the flexbox engine of the view layer: its C++ sources are taken from the
+# react-native npm package, fetched once into the build tree and checked against a
+# pinned digest. Only the Yoga sources are extracted from the package; they are
+# built here as a static library with the flat YG API.
+set(KLV_YOGA_PACKAGE "react-native@0.72.17")
+set(KLV_YOGA_SHA256 "0f071827845cfd8f0a32baf7f28ad3e98f236979303886cc469d68773232573a")
+set(KLV_YOGA_DIR "${CMAKE_BINARY_DIR}/_deps/yoga-react-native")
+set(KLV_YOGA_TARBALL "${KLV_YOGA_DIR}/react-native-0.72.17.tgz")
+set(KLV_YOGA_ROOT "${KLV_YOGA_DIR}/package/ReactCommon/yoga")
 
-if(NOT EXISTS "${KLV_YOGA_DIR}/package/sources/yoga/Yoga.h")
+if(NOT EXISTS "${KLV_YOGA_ROOT}/yoga/Yoga.h")
     find_program(KLV_NPM npm REQUIRED)
     file(MAKE_DIRECTORY "${KLV_YOGA_DIR}")
     if(NOT EXISTS "${KLV_YOGA_TARBALL}")
@@ -25,14 +27,14 @@ if(NOT EXISTS "${KLV_YOGA_DIR}/package/sources/yoga/Yoga.h")
         message(FATAL_ERROR "${KLV_YOGA_PACKAGE}: unexpected digest ${yogaDigest}")
     endif()
     file(ARCHIVE_EXTRACT INPUT "${KLV_YOGA_TARBALL}" DESTINATION "${KLV_YOGA_DIR}"
-        PATTERNS package/sources/yoga)
+        PATTERNS package/ReactCommon/yoga/yoga)
 endif()
 
-file(GLOB KLV_YOGA_SOURCES "${KLV_YOGA_DIR}/package/sources/yoga/*.cpp")
+file(GLOB_RECURSE KLV_YOGA_SOURCES "${KLV_YOGA_ROOT}/yoga/*.cpp")
 add_library(klv_yoga STATIC ${KLV_YOGA_SOURCES})
 add_library(klv::yoga ALIAS klv_yoga)
 # The headers are included as <yoga/Yoga.h>; warnings of foreign code are not ours.
-target_include_directories(klv_yoga SYSTEM PUBLIC "${KLV_YOGA_DIR}/package/sources")
+target_include_directories(klv_yoga SYSTEM PUBLIC "${KLV_YOGA_ROOT}")
 target_compile_options(klv_yoga PRIVATE -w)
 # Hidden: the plug-ins export only their entry points, so another copy of Yoga in the
 # same host process can neither bind to ours nor replace it.

@@ -241,6 +241,9 @@ void View::dispatchViewEvent (const juce::String& eventName, const juce::var& ev
         else
             juce::Logger::writeToLog ("Script error in " + eventName + ": " + error.what());
     }
+
+    if (auto* r = root.get())
+        r->viewEventDelivered();
 }
 
 } // namespace trellis

@@ -16,6 +16,9 @@ public:
     virtual bool keyPressed (const juce::KeyPress& key) = 0;
     virtual void reportScriptError (const juce::String& eventName, const juce::String& message) = 0;
 
+    /** Called after every view event that reached a script callback. */
+    virtual void viewEventDelivered() {}
+
 private:
     JUCE_DECLARE_WEAK_REFERENCEABLE (ViewTreeRoot)
 };

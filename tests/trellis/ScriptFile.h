@@ -22,9 +22,14 @@ public:
 
     juce::var run (trellis::EcmascriptEngine& engine, const juce::String& code, const juce::String& fileName = "test.js")
     {
+        return engine.evaluate (write (code, fileName));
+    }
+
+    juce::File write (const juce::String& code, const juce::String& fileName = "test.js")
+    {
         const auto file = folder.getChildFile (fileName);
         file.replaceWithText (code);
-        return engine.evaluate (file);
+        return file;
     }
 
 private:

@@ -1,3 +1,4 @@
+#include "MouseEvents.h"
 #include "ScriptCallback.h"
 #include "trellis/View.h"
 #include "trellis/ViewTreeRoot.h"
@@ -11,6 +12,7 @@ namespace
 {
 using trellis::View;
 using klvtest::ScriptCallback;
+using klvtest::mouseEventAt;
 
 juce::var array (std::initializer_list<juce::var> items)
 {
@@ -48,12 +50,6 @@ struct RootView : View, trellis::ViewTreeRoot
     std::vector<juce::KeyPress> keys;
     juce::StringArray errors;
 };
-
-juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position)
-{
-    return { juce::Desktop::getInstance().getMainMouseSource(), position, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-             &component, &component, juce::Time::getCurrentTime(), position, juce::Time::getCurrentTime(), 1, false };
-}
 
 TEST (ViewPainting, BackgroundNeedsAnOpaqueEightDigitColour)
 {

@@ -1,0 +1,114 @@
+#include "trellis/ReactApplicationRoot.h"
+
+#include "trellis/TextShadowView.h"
+#include "trellis/TextView.h"
+
+namespace trellis
+{
+namespace
+{
+template <typename ViewType, typename ShadowType = ShadowView>
+ViewFactory makeFactory()
+{
+    return []
+    {
+        auto view = std::make_unique<ViewType>();
+        auto node = std::make_unique<ShadowType> (view.get());
+        return std::make_pair<std::unique_ptr<View>, std::unique_ptr<ShadowView>> (std::move (view), std::move (node));
+    };
+}
+} // namespace
+
+ReactApplicationRoot::ReactApplicationRoot()
+{
+    resetViewRegistry();
+}
+
+ReactApplicationRoot::~ReactApplicationRoot() = default;
+
+juce::var ReactApplicationRoot::evaluate (const juce::File& bundle)
+{
+    juce::var result;
+
+    try
+    {
+        registerNativeRenderingHooks();
+
+        if (beforeBundleEvaluated)
+            beforeBundleEvaluated (bundle);
+
+        result = engine.evaluate (bundle);
+
+        if (afterBundleEvaluated)
+            afterBundleEvaluated (bundle);
+
+        // A script without the timer shim has nothing to drain.
+        hasTimerQueue = (bool) engine.invoke ("eval", { "typeof __TrellisTimers__ === 'object'" });
+    }
+    catch (const EcmascriptEngine::Error& error)
+    {
+        handleRuntimeError (error);
+    }
+
+    drainTimers();
+    return result;
+}
+
+void ReactApplicationRoot::handleRuntimeError (const EcmascriptEngine::Error& error)
+{
+    throw error;
+}
+
+void ReactApplicationRoot::resetViewRegistry()
+{
+    viewRegistry = std::make_unique<ViewRegistry> (*this);
+    registerDefaultViewTypes();
+}
+
+void ReactApplicationRoot::registerDefaultViewTypes()
+{
+    // Canvas, combo box, image and scroll views are plain views until their own types exist.
+    viewRegistry->registerViewType ("Text", makeFactory<TextView, TextShadowView>());
+    viewRegistry->registerViewType ("View", makeFactory<View>());
+    viewRegistry->registerViewType ("CanvasView", makeFactory<View>());
+    viewRegistry->registerViewType ("ComboBoxView", makeFactory<View>());
+    viewRegistry->registerViewType ("Image", makeFactory<View>());
+    viewRegistry->registerViewType ("ScrollView", makeFactory<View>());
+    viewRegistry->registerViewType ("ScrollViewContentView", makeFactory<View>());
+}
+
+void ReactApplicationRoot::resized()
+{
+    if (viewRegistry != nullptr)
+        viewRegistry->performRootLayout();
+}
+
+void ReactApplicationRoot::paint (juce::Graphics& g)
+{
+    View::paint (g);
+}
+
+bool ReactApplicationRoot::keyPressed (const juce::KeyPress&)
+{
+    return false;
+}
+
+void ReactApplicationRoot::reportScriptError (const juce::String& eventName, const juce::String& message)
+{
+    juce::Logger::writeToLog ("Script error in " + eventName + ": " + message);
+}
+
+void ReactApplicationRoot::viewEventDelivered()
+{
+    // Inside a bridge call the script is still running; its timers wait for the next drain.
+    if (bridgeCallDepth == 0)
+        drainTimers();
+}
+
+void ReactApplicationRoot::drainTimers()
+{
+    if (hasTimerQueue)
+        timerPump.drain();
+}
+
+} // namespace trellis

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "trellis/ShadowView.h"
+#include "trellis/View.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace trellis
+{
+
+using ViewFactory = std::function<std::pair<std::unique_ptr<View>, std::unique_ptr<ShadowView>>()>;
+
+/** Owns every view the script created and its layout node, makes them by type name and
+    edits the tree they form below the root view. The script names views by integer ids;
+    every operation refuses, with an exception, an id or a change that would leave the
+    tree inconsistent, so a faulty script can never reach a dangling view. */
+class ViewRegistry
+{
+public:
+    explicit ViewRegistry (View& rootView);
+    ~ViewRegistry();
+
+    /** The integer id of a view, derived from its uuid. */
+    static int viewIdOf (const View& view);
+    static int viewIdOf (const juce::Uuid& uuid);
+
+    int getRootId() const noexcept { return rootId; }
+
+    /** A name registered again replaces the earlier factory. */
+    void registerViewType (const juce::String& typeName, ViewFactory factory);
+
+    int createViewInstance (const juce::String& typeName);
+    int createTextViewInstance (const juce::String& text);
+
+    /** The view and its layout node; (null, null) for an unknown id, a null node for raw text. */
+    std::pair<View*, ShadowView*> lookup (int id) const;
+
+    void setViewProperty (int id, const juce::Identifier& name, const juce::var& value);
+
+    /** Ignored when the view is not raw text. */
+    void setRawTextValue (int id, const juce::String& text);
+
+    /** Index -1 appends; a child that has a parent leaves it first. */
+    void addChild (int parentId, int childId, int index);
+
+    /** Detaches the child and destroys its whole subtree, descendants first. */
+    void removeChild (int parentId, int childId);
+
+    void performRootLayout();
+
+private:
+    using Entry = std::pair<View*, ShadowView*>;
+
+    Entry lookupExisting (int id) const;
+    int store (std::unique_ptr<View> view, std::unique_ptr<ShadowView> node);
+    bool isInUse (int id) const;
+    static void collectSubtreeIds (juce::Component& component, std::vector<int>& ids);
+
+    int rootId;
+    std::map<int, std::unique_ptr<View>> views;
+    std::map<int, std::unique_ptr<ShadowView>> shadowViews;
+    std::map<juce::String, ViewFactory> viewFactories;
+    int layoutDepth = 0;
+    bool layoutRequested = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ViewRegistry)
+};
+
+} // namespace trellis

@@ -153,7 +153,9 @@ namespace
             that the levels are those of the panning alone. */
         static juce::StringArray session (int inputs, int outputs, const juce::String& inputConfig, const juce::String& outputConfig)
         {
-            juce::StringArray arguments { "--settle-ms", "100", "--layout", juce::String (inputs), juce::String (outputs) };
+            // A binaural chain stays silent until its sixteen responses are loaded in the background.
+            const auto settle = outputConfig == "Binaural(QSB)" ? "1500" : "100";
+            juce::StringArray arguments { "--settle-ms", settle, "--layout", juce::String (inputs), juce::String (outputs) };
             arguments.addArray (set ("Gain Attenuation Curve", "Off"));
             arguments.addArray (set ("EQ Attenuation Curve", "Off"));
             arguments.addArray (set ("Input Channel Config", inputConfig));

@@ -151,11 +151,10 @@ namespace
 
         /** The fixed part: a layout, the configurations, and distance attenuation off so
             that the levels are those of the panning alone. */
-        static juce::StringArray session (int inputs, int outputs, const juce::String& inputConfig, const juce::String& outputConfig)
+        static juce::StringArray session (int inputs, int outputs, const juce::String& inputConfig, const juce::String& outputConfig,
+                                          const char* settleMilliseconds = "100")
         {
-            // A binaural chain stays silent until its sixteen responses are loaded in the background.
-            const auto settle = outputConfig == "Binaural(QSB)" ? "1500" : "100";
-            juce::StringArray arguments { "--settle-ms", settle, "--layout", juce::String (inputs), juce::String (outputs) };
+            juce::StringArray arguments { "--settle-ms", settleMilliseconds, "--layout", juce::String (inputs), juce::String (outputs) };
             arguments.addArray (set ("Gain Attenuation Curve", "Off"));
             arguments.addArray (set ("EQ Attenuation Curve", "Off"));
             arguments.addArray (set ("Input Channel Config", inputConfig));
@@ -347,6 +346,9 @@ TEST_F (AudioPath, aTranscodedSourceLeadsTheLoudestSpeakerAndKeepsItsEnergyRound
 
 namespace
 {
+    // A binaural chain stays silent until its sixteen responses are loaded in the background.
+    constexpr const char* binauralSettle = "1500";
+
     double earBalanceDecibels (const Levels& levels)
     {
         return juce::Decibels::gainToDecibels (levels.rms[1] / levels.rms[0]);
@@ -356,7 +358,7 @@ namespace
 TEST_F (AudioPath, aSourceBesideTheListenerIsLouderInTheNearEar)
 {
     // The measured head shadows the far ear by well over 6 dB across the band.
-    const auto levels = render (session (1, 2, "Mono", "Binaural(QSB)"), 1, noiseOnFirstChannel,
+    const auto levels = render (session (1, 2, "Mono", "Binaural(QSB)", binauralSettle), 1, noiseOnFirstChannel,
                                 { position (3, 0, 0), position (-3, 0, 0), position (0, 3, 0) });
 
     EXPECT_GT (earBalanceDecibels (levels[0]), 6.0);
@@ -373,7 +375,7 @@ TEST_F (AudioPath, anAmbisonicSceneRenderedBinaurallyTurnsWithItsYaw)
         return weights[channel] * noiseOnFirstChannel (0, sample);
     };
 
-    const auto levels = render (session (4, 2, "1st Order Ambisonic", "Binaural(QSB)"), 4, frontWave,
+    const auto levels = render (session (4, 2, "1st Order Ambisonic", "Binaural(QSB)", binauralSettle), 4, frontWave,
                                 { set ("Yaw", "0"), set ("Yaw", "90"), set ("Yaw", "-90") });
 
     EXPECT_NEAR (earBalanceDecibels (levels[0]), 0.0, 1.5);
@@ -387,9 +389,14 @@ namespace
     constexpr double sineHz = 220.0;
     constexpr float sineAmplitude = 0.5f;
 
+    /** A sine that starts gently (a 20 ms raised-cosine onset), so that only the switch can
+        step faster than the sine itself, even through a binaural renderer. */
     float sineOnFirstChannel (int channel, int sample)
     {
-        return channel == 0 ? sineAmplitude * (float) std::sin (juce::MathConstants<double>::twoPi * sineHz * sample / sampleRate) : 0.0f;
+        constexpr double onsetSamples = 0.02 * sampleRate;
+        const auto onset = sample < onsetSamples ? 0.5 - 0.5 * std::cos (juce::MathConstants<double>::pi * sample / onsetSamples) : 1.0;
+        const auto sine = std::sin (juce::MathConstants<double>::twoPi * sineHz * sample / sampleRate);
+        return channel == 0 ? sineAmplitude * (float) (onset * sine) : 0.0f;
     }
 
     /** The loudest sample of every block, over all channels. */
@@ -411,7 +418,7 @@ namespace
 
 TEST_F (AudioPath, switchingTheOutputWhileRenderingFadesOutFallsSilentAndFadesInWithoutAClick)
 {
-    constexpr int length = 72000;             // 1.5 s
+    constexpr int length = 144000;            // 3 s: time for a binaural chain to load after the switch
     constexpr int switchMilliseconds = 500;
     const auto switchBlock = (int) (switchMilliseconds * sampleRate / 1000.0) / switchBlockSize;
     writeWav (input, 1, sineOnFirstChannel, length);
@@ -422,7 +429,7 @@ TEST_F (AudioPath, switchingTheOutputWhileRenderingFadesOutFallsSilentAndFadesIn
                            Case { "8ch Cube", "1st Order Ambisonic" } })
     {
         const auto output = scratch.getChildFile ("switch.wav");
-        auto arguments = session (1, 8, "Mono", c.from);
+        auto arguments = session (1, 8, "Mono", c.from, binauralSettle);
         arguments.addArray ({ "--block-size", juce::String (switchBlockSize), "--input", input.getFullPathName(),
                               "--change-at", juce::String (switchMilliseconds), juce::String ("Output Channel Config=") + c.to,
                               "--render", output.getFullPathName() });

@@ -71,6 +71,19 @@ namespace
         return {};
     }
 
+    /** The names of the plug-in's own parameters, without the client's bypass. */
+    juce::StringArray pluginParameterNames()
+    {
+        juce::StringArray result;
+        const auto parameters = runOnBundle ({ "--info" }).step ("info")["parameters"];
+
+        for (const auto& parameter : *parameters.getArray())
+            if (parameter["name"] != juce::var ("Bypass"))
+                result.add (parameter["name"].toString());
+
+        return result;
+    }
+
     class KlvHost : public ::testing::Test
     {
     protected:
@@ -369,15 +382,7 @@ TEST_F (KlvHost, showsTheExtremesAndReadsBackWhatItShows)
     }
 
     // Every parameter: value -> text -> value, through the host.
-    const auto names = [&]
-    {
-        juce::StringArray result;
-        const auto parameters = runOnBundle ({ "--info" }).step ("info")["parameters"];
-        for (const auto& parameter : *parameters.getArray())
-            if (parameter["name"] != juce::var ("Bypass"))
-                result.add (parameter["name"].toString());
-        return result;
-    }();
+    const auto names = pluginParameterNames();
 
     const juce::StringArray discrete { "Transcoding Ambisonic Order", "Width Height Link", "Height Depth Link",
                                        "Depth Width Link", "Gain Attenuation Curve", "EQ Attenuation Curve",
@@ -416,15 +421,7 @@ TEST_F (KlvHost, showsTheExtremesAndReadsBackWhatItShows)
 
 TEST_F (KlvHost, stateKeepsEveryParameterChecksTheVersionAndIgnoresDamage)
 {
-    const auto names = [&]
-    {
-        juce::StringArray result;
-        const auto parameters = runOnBundle ({ "--info" }).step ("info")["parameters"];
-        for (const auto& parameter : *parameters.getArray())
-            if (parameter["name"] != juce::var ("Bypass"))
-                result.add (parameter["name"].toString());
-        return result;
-    }();
+    const auto names = pluginParameterNames();
 
     const auto state = scratch.getChildFile ("state.bin");
     juce::StringArray save;

@@ -2,6 +2,7 @@
 
 #include "core/ParameterIds.h"
 #include "engine/AmbisonicChannelSets.h"
+#include "engine/MatrixRow.h"
 
 #include <cmath>
 
@@ -24,7 +25,7 @@ void AmbisonicDecoder::setOrder (int newOrder)
 
 void AmbisonicDecoder::prepareToPlay (double, int maximumExpectedSamplesPerBlock)
 {
-    scratch.setSize ((int) matrix.numSpeakers, maximumExpectedSamplesPerBlock);
+    inputs.setSize (decoderMatrixRows, maximumExpectedSamplesPerBlock);
 }
 
 bool AmbisonicDecoder::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -48,7 +49,7 @@ void AmbisonicDecoder::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     const auto db = provider->getValue (ParameterIds::WChannelGain());
     wGain = db > -100.0f ? std::pow (10.0f, db * 0.05f) : 0.0f;   // NaN fails the test: silence
 
-    const auto chunkSize = scratch.getNumSamples();
+    const auto chunkSize = inputs.getNumSamples();
 
     if (chunkSize == 0)
     {
@@ -62,28 +63,22 @@ void AmbisonicDecoder::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
 
 void AmbisonicDecoder::decode (juce::AudioBuffer<float>& buffer, int start, int numSamples)
 {
-    const auto numSpeakers = (int) juce::jmin (matrix.numSpeakers, (size_t) buffer.getNumChannels(), (size_t) scratch.getNumChannels());
-    const auto numRows = (int) juce::jmin (matrix.numRows, (size_t) buffer.getNumChannels());
+    const auto numSpeakers = (int) juce::jmin (matrix.numSpeakers, (size_t) buffer.getNumChannels());
+    const auto numRows = (int) juce::jmin (matrix.numRows, (size_t) buffer.getNumChannels(), (size_t) inputs.getNumChannels());
+
+    // The stream goes to aligned storage first, so the speaker feeds can overwrite the block.
+    for (int row = 0; row < numRows; ++row)
+        inputs.copyFrom (row, 0, buffer, row, start, numSamples);
 
     if (numRows > 0)
-        buffer.applyGain (0, start, numSamples, wGain);
-
-    scratch.clear (0, numSamples);
-
-    for (int row = 0; row < numRows; ++row)
-    {
-        const auto* input = buffer.getReadPointer (row, start);
-        const auto* coefficients = matrix.coefficients + (size_t) row * matrix.numSpeakers;
-
-        for (int speaker = 0; speaker < numSpeakers; ++speaker)
-            juce::FloatVectorOperations::addWithMultiply (scratch.getWritePointer (speaker), input, coefficients[speaker], numSamples);
-    }
-
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        buffer.clear (channel, start, numSamples);
+        inputs.applyGain (0, 0, numSamples, wGain);
 
     for (int speaker = 0; speaker < numSpeakers; ++speaker)
-        buffer.copyFrom (speaker, start, scratch, speaker, 0, numSamples);
+        mixMatrixRow (inputs.getArrayOfReadPointers(), numRows, matrix.coefficients + speaker, matrix.numSpeakers,
+                      buffer.getWritePointer (speaker, start), numSamples);
+
+    for (int channel = numSpeakers; channel < buffer.getNumChannels(); ++channel)
+        buffer.clear (channel, start, numSamples);
 }
 
 } // namespace tessaline

@@ -38,7 +38,7 @@ private:
     const ChannelConfigId outputConfig;
     const DecoderMatrixSet matrixSet;
     IProcessorStateProvider* const provider;
-    juce::AudioBuffer<float> scratch;
+    juce::AudioBuffer<float> inputs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AmbisonicDecoder)
 };

@@ -1,6 +1,7 @@
 #include "engine/AmbisonicSceneRotator.h"
 
 #include "core/ParameterIds.h"
+#include "engine/MatrixRow.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -240,55 +241,17 @@ void AmbisonicSceneRotator::processBlock (juce::AudioBuffer<float>& buffer, juce
 
 void AmbisonicSceneRotator::rotateOrder (juce::AudioBuffer<float>& buffer, int order, int start, int numSamples)
 {
-    using Register = juce::dsp::SIMDRegister<float>;
-    constexpr int registers = 4;
-    constexpr int run = registers * (int) Register::size();
-
     const auto first = order * order;
     const auto size = 2 * order + 1;
     const auto* matrix = shMatrix.data() + offsetOfOrderBlock (order);
 
-    // The order's inputs go to aligned storage; each output row is then summed over short
-    // runs of samples held in registers.
+    // The order's inputs go to aligned storage, so each output row can overwrite its channel.
     for (int column = 0; column < size; ++column)
         rotateBuffer.copyFrom (column, 0, buffer, first + column, start, numSamples);
 
     for (int row = 0; row < size; ++row)
-    {
-        const auto* gains = matrix + row * size;
-        auto* out = buffer.getWritePointer (first + row, start);
-        int i = 0;
-
-        for (; i + run <= numSamples; i += run)
-        {
-            std::array<Register, registers> sum {};
-
-            for (int column = 0; column < size; ++column)
-            {
-                const auto gain = Register::expand (gains[column]);
-                const auto* in = rotateBuffer.getReadPointer (column, i);
-
-                for (int r = 0; r < registers; ++r)
-                    sum[(size_t) r] += gain * Register::fromRawArray (in + r * (int) Register::size());
-            }
-
-            alignas (16) std::array<float, run> result;
-            for (int r = 0; r < registers; ++r)
-                sum[(size_t) r].copyToRawArray (result.data() + r * (int) Register::size());
-
-            std::copy (result.begin(), result.end(), out + i);
-        }
-
-        for (; i < numSamples; ++i)
-        {
-            float sum = 0.0f;
-
-            for (int column = 0; column < size; ++column)
-                sum += gains[column] * rotateBuffer.getSample (column, i);
-
-            out[i] = sum;
-        }
-    }
+        mixMatrixRow (rotateBuffer.getArrayOfReadPointers(), size, matrix + row * size, 1,
+                      buffer.getWritePointer (first + row, start), numSamples);
 }
 
 } // namespace tessaline

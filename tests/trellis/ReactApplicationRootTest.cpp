@@ -186,6 +186,9 @@ protected:
         root->afterBundleEvaluated = [this] (const juce::File&) { hooks.add ("after " + eval ("typeof A").toString()); };
     }
 
+    // The views write to these logs as they die: the root goes first.
+    ~RecordingTypes() override { root.reset(); }
+
     juce::StringArray hooks, destroyed;
     std::map<juce::String, int> passes;
 };

@@ -15,8 +15,13 @@ namespace
     const juce::Identifier processorStateAttribute { "ProcessorState" };
     const juce::Identifier configStateType { "ConfigState" };
     const juce::Identifier parametersType { "Parameters" };
+    const juce::Identifier parameterType { "PARAM" };
     const juce::Identifier idProperty { "id" };
     const juce::Identifier valueProperty { "value" };
+
+    // Far beyond what a save writes: the framework's parser slows down with the square of a
+    // text's length, and a damaged block of a few megabytes would hold the thread for minutes.
+    constexpr size_t largestBlock = 1 << 16;
 
     juce::String toXmlText (const juce::ValueTree& tree)
     {
@@ -53,18 +58,82 @@ namespace
         return (value.isInt() || value.isInt64() || value.isDouble() || value.isBool()) && std::isfinite ((double) value);
     }
 
-    // A value that is not a finite number is replaced by the parameter's current one.
-    void keepCurrentForUnusableValues (juce::ValueTree& values, juce::AudioProcessorValueTreeState& parameters)
+    // The restored trees become what the next save writes: only what is read is kept, so that
+    // nothing a damaged block brought along (nesting, foreign entries) is carried on or grows.
+    juce::ValueTree settingsOnly (const juce::ValueTree& given)
+    {
+        juce::ValueTree settings (given.getType());
+        settings.copyPropertiesFrom (given, nullptr);
+        return settings;
+    }
+
+    // One entry per parameter, the last one given for it (the one the framework would apply).
+    juce::ValueTree parameterEntriesOnly (const juce::ValueTree& given, juce::AudioProcessorValueTreeState& parameters)
+    {
+        juce::ValueTree entries (given.getType());
+
+        for (const auto& child : given)
+        {
+            const auto id = child.getProperty (idProperty).toString();
+
+            if (parameters.getParameter (id) == nullptr)
+                continue;
+
+            entries.removeChild (entries.getChildWithProperty (idProperty, id), nullptr);
+
+            juce::ValueTree entry (parameterType);
+            entry.setProperty (idProperty, id, nullptr);
+
+            if (child.hasProperty (valueProperty))
+                entry.setProperty (valueProperty, child.getProperty (valueProperty), nullptr);
+
+            entries.appendChild (entry, nullptr);
+        }
+
+        // The framework would add an entry without a value for each parameter left out, and the
+        // next save would lose the value: an entry that keeps the current one is added instead.
+        for (auto* parameter : parameters.processor.getParameters())
+        {
+            const auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+
+            if (ranged != nullptr && ! entries.getChildWithProperty (idProperty, ranged->paramID).isValid())
+                entries.appendChild (juce::ValueTree (parameterType, { { idProperty, ranged->paramID } }), nullptr);
+        }
+
+        return entries;
+    }
+
+    // What a parameter takes for a value: within its range, on its steps.
+    float legalValue (const juce::RangedAudioParameter& parameter, float value)
+    {
+        const auto& range = parameter.getNormalisableRange();
+        return range.snapToLegalValue (juce::jlimit (range.start, range.end, value));
+    }
+
+    // A value that is not a finite number is replaced by the parameter's current one, any other
+    // by the one the parameter takes for it: the tree is what the next save writes, and a value
+    // that moves no parameter would otherwise be written back as it came.
+    void makeValuesUsable (juce::ValueTree& values, juce::AudioProcessorValueTreeState& parameters)
     {
         for (auto child : values)
         {
-            if (isFiniteNumber (child.getProperty (valueProperty)))
-                continue;
+            const auto value = child.getProperty (valueProperty);
+            auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString());
 
-            if (auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString()))
-                child.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->getValue()), nullptr);
-            else
-                child.removeProperty (valueProperty, nullptr);
+            if (! isFiniteNumber (value))
+            {
+                if (parameter != nullptr)
+                    child.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->getValue()), nullptr);
+                else
+                    child.removeProperty (valueProperty, nullptr);
+            }
+            else if (parameter != nullptr)
+            {
+                const auto number = (float) (double) value;
+
+                if (const auto legal = legalValue (*parameter, number); legal != number)
+                    child.setProperty (valueProperty, legal, nullptr);
+            }
         }
     }
 }
@@ -82,6 +151,9 @@ void writeSavedState (const juce::ValueTree& configState, juce::AudioProcessorVa
 void restoreSavedState (const juce::MemoryBlock& block, juce::ValueTree& configState,
                         juce::AudioProcessorValueTreeState& parameters)
 {
+    if (block.getSize() > largestBlock)
+        return;
+
     const auto state = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
 
     if (state == nullptr)
@@ -93,11 +165,12 @@ void restoreSavedState (const juce::MemoryBlock& block, juce::ValueTree& configS
         juce::Logger::outputDebugString ("Plugin versions are diffrent between program and stored setting.\n");
 
     if (auto config = parseTree (*state, configStateAttribute, configStateType); config.isValid())
-        configState = config;
+        configState = settingsOnly (config);
 
-    if (auto values = parseTree (*state, processorStateAttribute, parametersType); values.isValid())
+    if (auto given = parseTree (*state, processorStateAttribute, parametersType); given.isValid())
     {
-        keepCurrentForUnusableValues (values, parameters);
+        auto values = parameterEntriesOnly (given, parameters);
+        makeValuesUsable (values, parameters);
         parameters.replaceState (values);
     }
 }

@@ -186,6 +186,139 @@ TEST_F (SavedStateTest, valuesThatAreNotFiniteNumbersKeepTheCurrentValue)
     EXPECT_TRUE (std::isfinite (manager.getRadius()));
 }
 
+TEST_F (SavedStateTest, valuesBeyondTheRangeOrBetweenStepsAreSavedAsTheParametersTookThem)
+{
+    // Each parameter already holds what the damaged value comes to, so no parameter moves.
+    const struct { const juce::String& id; float current; const char* loaded; float saved; } cases[] = {
+        { Width(),            3.0f,  "1e30",    3.0f },
+        { Panner3D_X(),       -3.0f, "-7",      -3.0f },
+        { MasterGain(),       12.0f, "1e300",   12.0f },
+        { DepthWidthLink(),   0.0f,  "-8e15",   0.0f },
+        { TranscodingOrder(), 4.0f,  "3.75",    4.0f },
+    };
+
+    for (const auto& c : cases)
+        manager.setValue (c.id, c.current);
+
+    const auto block = edited (save(), [&cases] (juce::XmlElement& xml)
+    {
+        auto parameters = juce::parseXML (xml.getStringAttribute ("ProcessorState"));
+
+        for (const auto& c : cases)
+            parameters->getChildByAttribute ("id", c.id)->setAttribute ("value", c.loaded);
+
+        xml.setAttribute ("ProcessorState", parameters->toString());
+    });
+
+    load (block);
+    const auto saved = save();
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    const auto parameters = juce::parseXML (xml->getStringAttribute ("ProcessorState"));
+
+    for (const auto& c : cases)
+    {
+        EXPECT_FLOAT_EQ (manager.getValue (c.id), c.saved) << c.id;
+        EXPECT_FLOAT_EQ ((float) parameters->getChildByAttribute ("id", c.id)->getDoubleAttribute ("value"), c.saved)
+            << c.id << " was loaded as " << c.loaded;
+    }
+}
+
+TEST_F (SavedStateTest, whatADamagedBlockBringsAlongIsNotSavedAgain)
+{
+    const auto nesting = juce::String::repeatedString ("<a>", 50) + juce::String::repeatedString ("</a>", 50);
+    const struct { const char* name; std::function<void (juce::XmlElement& parameters, juce::XmlElement& settings)> edit; } cases[] = {
+        { "foreign entries",   [] (auto& parameters, auto&) { parameters.createNewChildElement ("PARAM")->setAttribute ("id", "Other"); } },
+        { "entries repeated",  [] (auto& parameters, auto&)
+            {
+                auto* again = new juce::XmlElement (*parameters.getChildByAttribute ("id", "Width"));
+                again->setAttribute ("value", "2");
+                parameters.addChildElement (again);
+            } },
+        { "nested elements",   [&nesting] (auto& parameters, auto& settings)
+            {
+                parameters.getChildByAttribute ("id", "Width")->addChildElement (juce::parseXML (nesting).release());
+                settings.addChildElement (juce::parseXML (nesting).release());
+            } },
+        { "extra attributes",  [] (auto& parameters, auto&) { parameters.getChildElement (0)->setAttribute ("extra", "1"); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        KelvaneAudioProcessor fresh;
+        const auto block = edited (changedState(), [&c] (juce::XmlElement& xml)
+        {
+            auto parameters = juce::parseXML (xml.getStringAttribute ("ProcessorState"));
+            auto settings = juce::parseXML (xml.getStringAttribute ("ConfigState"));
+            c.edit (*parameters, *settings);
+            xml.setAttribute ("ProcessorState", parameters->toString());
+            xml.setAttribute ("ConfigState", settings->toString());
+        });
+
+        fresh.setStateInformation (block.getData(), (int) block.getSize());
+        juce::MemoryBlock saved;
+        fresh.getStateInformation (saved);
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+        const auto parameters = juce::parseXML (xml->getStringAttribute ("ProcessorState"));
+        const auto settings = juce::parseXML (xml->getStringAttribute ("ConfigState"));
+
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (parameters->getNumChildElements(), 24);
+        EXPECT_EQ (settings->getNumChildElements(), 0);
+        EXPECT_TRUE ((bool) fresh.configState["isDark"]);
+
+        for (const auto* entry : parameters->getChildIterator())
+        {
+            EXPECT_EQ (entry->getNumAttributes(), 2) << entry->getStringAttribute ("id");
+            EXPECT_EQ (entry->getNumChildElements(), 0) << entry->getStringAttribute ("id");
+        }
+
+        // The last entry given for a parameter is the one it takes.
+        EXPECT_FLOAT_EQ (fresh.getApvtsManager().getValue (Width()), juce::String (c.name) == "entries repeated" ? 2.0f : 3.0f);
+    }
+}
+
+TEST_F (SavedStateTest, aSaveAfterAPartThatLeftParametersOutStillHoldsEveryValue)
+{
+    for (const auto entriesKept : { 0, 12 })
+    {
+        KelvaneAudioProcessor loaded;
+        const auto full = changedState();
+        loaded.setStateInformation (full.getData(), (int) full.getSize());
+
+        const auto partial = edited (save(), [entriesKept] (juce::XmlElement& xml)
+        {
+            auto parameters = juce::parseXML (xml.getStringAttribute ("ProcessorState"));
+
+            while (parameters->getNumChildElements() > entriesKept)
+                parameters->removeChildElement (parameters->getChildElement (entriesKept), true);
+
+            xml.setAttribute ("ProcessorState", parameters->toString());
+        });
+
+        loaded.setStateInformation (partial.getData(), (int) partial.getSize());
+        juce::MemoryBlock saved;
+        loaded.getStateInformation (saved);
+
+        KelvaneAudioProcessor reopened;
+        reopened.setStateInformation (saved.getData(), (int) saved.getSize());
+
+        for (int i = 0; i < 24; ++i)
+            EXPECT_EQ (reopened.getParameters()[i]->getValue(), loaded.getParameters()[i]->getValue()) << i << " with " << entriesKept << " entries kept";
+    }
+}
+
+TEST_F (SavedStateTest, aBlockFarLargerThanAnySaveIsNotRead)
+{
+    const auto oversized = edited (changedState(), [] (juce::XmlElement& xml)
+    {
+        xml.setAttribute ("Padding", juce::String::repeatedString ("&", 1 << 16));
+    });
+
+    const auto before = save();
+    load (oversized);
+    EXPECT_EQ (save(), before);
+}
+
 TEST_F (SavedStateTest, bytesThatAreNotAStateChangeNothing)
 {
     manager.setValue (Panner3D_X(), 1.5f);

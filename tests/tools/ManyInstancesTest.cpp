@@ -91,22 +91,6 @@ public:
         which every block must sound and stay finite. Returns what went wrong, if anything. */
     juce::String play()
     {
-        juce::AudioBuffer<float> block (juce::jmax (chain.inputs, chain.outputs), blockSize);
-        juce::MidiBuffer midi;
-        juce::Random random;
-
-        const auto render = [&]
-        {
-            block.clear();
-
-            for (int channel = 0; channel < chain.inputs; ++channel)
-                for (int i = 0; i < blockSize; ++i)
-                    block.setSample (channel, i, (random.nextFloat() * 2.0f - 1.0f) * 0.1f);
-
-            instance.processBlock (block, midi);
-            return outputPeak (block);
-        };
-
         // The chain is built on the plug-in's message thread and binaural responses load in
         // the background: give them time, at a few times real-time pace.
         const auto deadline = juce::Time::getMillisecondCounter() + 30000;
@@ -136,6 +120,17 @@ public:
         return {};
     }
 
+    /** Renders a few blocks at a few times real-time pace, long enough for the chain to be
+        built but not for binaural responses to load. */
+    void playBriefly()
+    {
+        for (int i = 0; i < 16; ++i)
+        {
+            render();
+            std::this_thread::sleep_for (std::chrono::milliseconds (4));
+        }
+    }
+
     const Chain& chain;
 
 private:
@@ -143,9 +138,17 @@ private:
     static constexpr int checkedSamples = 4800;
     static constexpr float soundingPeak = 1.0e-3f; // a faded-out chain stays below -48 dB
 
-    /** The largest magnitude on the chain's output channels; NaN if any sample is not finite. */
-    float outputPeak (const juce::AudioBuffer<float>& block) const
+    /** Renders a block of noise; returns the largest magnitude on the chain's output
+        channels, NaN if any sample there is not finite. */
+    float render()
     {
+        block.clear();
+
+        for (int channel = 0; channel < chain.inputs; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                block.setSample (channel, i, (random.nextFloat() * 2.0f - 1.0f) * 0.1f);
+
+        instance.processBlock (block, midi);
         auto peak = 0.0f;
 
         for (int channel = 0; channel < chain.outputs; ++channel)
@@ -166,6 +169,9 @@ private:
 
     tessaline::host::PluginHost host;
     juce::AudioPluginInstance& instance;
+    juce::AudioBuffer<float> block { juce::jmax (chain.inputs, chain.outputs), blockSize };
+    juce::MidiBuffer midi;
+    juce::Random random;
 };
 
 /** Every chain renders on a thread of its own while this (message) thread keeps the
@@ -230,6 +236,26 @@ protected:
             EXPECT_TRUE (problems[i].isEmpty()) << hosted[i]->chain.describe() << ": " << problems[i];
     }
 
+    /** After a first cycle that warms up the framework's and the heap's caches, every
+        cycle must give back its threads and its memory. */
+    static void expectNothingLeftBehind (const std::vector<klvtest::ProcessStatus>& unloaded)
+    {
+        // The heap's bytes in use are exact; resident memory also holds the pages that the
+        // heap's per-thread arenas keep for reuse, which come and go by some MiB.
+        constexpr double heapToleranceBytesPerCycle = 128.0 * 1024.0;
+        constexpr double residentToleranceBytes = 32.0 * 1024.0 * 1024.0;
+        const auto& warm = unloaded.front();
+
+        for (size_t cycle = 1; cycle < unloaded.size(); ++cycle)
+        {
+            SCOPED_TRACE ("after cycle " + std::to_string (cycle));
+            const auto& status = unloaded[cycle];
+            EXPECT_EQ (status.threads, warm.threads);
+            EXPECT_LE (double (status.heapBytes) - double (warm.heapBytes), heapToleranceBytesPerCycle * (double) cycle);
+            EXPECT_LE (double (status.residentBytes) - double (warm.residentBytes), residentToleranceBytes);
+        }
+    }
+
     std::vector<std::unique_ptr<HostedChain>> hosted;
 };
 
@@ -237,14 +263,9 @@ protected:
 
 TEST_F (ManyInstances, sixteenChainsLoadPlayAndUnloadRepeatedlyWithoutLeavingMemoryOrThreadsBehind)
 {
-    constexpr int cycles = 5;   // the first warms up the framework's and the heap's caches
+    constexpr int cycles = 5;
     constexpr int instancesOfEachKind = (int) std::size (chains) / 2;
     constexpr int loaderThreadsPerRenderer = 16;
-
-    // The heap's bytes in use are exact; resident memory also holds the pages that the
-    // heap's per-thread arenas keep for reuse, which come and go by some MiB.
-    constexpr double heapToleranceBytesPerCycle = 128.0 * 1024.0;
-    constexpr double residentToleranceBytes = 32.0 * 1024.0 * 1024.0;
 
     std::vector<klvtest::ProcessStatus> unloaded;
 
@@ -270,14 +291,26 @@ TEST_F (ManyInstances, sixteenChainsLoadPlayAndUnloadRepeatedlyWithoutLeavingMem
                   << "; per instance " << perInstance (before, withAll, 2 * instancesOfEachKind) << std::endl;
     }
 
-    const auto& warm = unloaded.front();
+    expectNothingLeftBehind (unloaded);
+}
 
-    for (size_t cycle = 1; cycle < unloaded.size(); ++cycle)
+TEST_F (ManyInstances, instancesUnloadedWhileTheirResponsesStillLoadLeaveNothingBehind)
+{
+    std::vector<klvtest::ProcessStatus> unloaded;
+
+    for (int cycle = 0; cycle < 4; ++cycle)
     {
-        SCOPED_TRACE ("after cycle " + std::to_string (cycle));
-        const auto& status = unloaded[cycle];
-        EXPECT_EQ (status.threads, warm.threads);
-        EXPECT_LE (double (status.heapBytes) - double (warm.heapBytes), heapToleranceBytesPerCycle * (double) cycle);
-        EXPECT_LE (double (status.residentBytes) - double (warm.residentBytes), residentToleranceBytes);
+        const auto before = klvtest::ProcessStatus::now();
+
+        for (const auto& chain : chains)
+            hosted.push_back (std::make_unique<HostedChain> (chain));
+
+        for (auto& instance : hosted)
+            instance->playBriefly();
+
+        hosted.clear();
+        unloaded.push_back (statusOnceThreadsDropTo (before.threads));
     }
+
+    expectNothingLeftBehind (unloaded);
 }

@@ -1,5 +1,6 @@
 #include "InstanceMemory.h"
 #include "RealTimeShare.h"
+#include "support/ChainCase.h"
 #include "support/RunningProcessor.h"
 
 // The whole plug-in on the chains that cost the most or are used the most; "core%" is the
@@ -11,13 +12,7 @@ namespace
 
 constexpr double sampleRate = 48000.0;
 
-struct Chain
-{
-    const char* input;
-    const char* output;
-    int inputs, outputs;
-    const char* transcodingOrder;   // only where a speaker layout is transcoded to another
-};
+using Chain = klvtest::ChainCase;
 
 const Chain chains[] {
     { "Stereo", "Binaural(QSB)", 2, 2, nullptr },
@@ -71,10 +66,7 @@ const bool registered = []
 {
     for (const auto& chain : chains)
     {
-        auto name = juce::String ("chain/") + chain.input + " -> " + chain.output;
-        if (chain.transcodingOrder != nullptr)
-            name << " at order " << chain.transcodingOrder;
-
+        const auto name = "chain/" + chain.describe();
         benchmark::RegisterBenchmark (name.toRawUTF8(), runChain, chain)->Arg (512)->Arg (64)->Unit (benchmark::kMicrosecond);
     }
 

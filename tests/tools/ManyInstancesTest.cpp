@@ -4,6 +4,7 @@
 
 #include "klvhost/ParameterControl.h"
 #include "klvhost/PluginHost.h"
+#include "support/ChainCase.h"
 #include "support/MessagePump.h"
 #include "support/ProcessStatus.h"
 
@@ -22,21 +23,7 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-struct Chain
-{
-    const char* input;
-    const char* output;
-    int inputs, outputs;            // the buses
-    const char* transcodingOrder;   // only where a speaker layout is transcoded to another
-
-    bool isBinaural() const   { return juce::String (output) == "Binaural(QSB)"; }
-
-    juce::String describe() const
-    {
-        auto text = juce::String (input) + " -> " + output;
-        return transcodingOrder != nullptr ? text + " at order " + transcodingOrder : text;
-    }
-};
+using Chain = klvtest::ChainCase;
 
 // Half of them binaural, so that eight renderers load their responses at once. The
 // framework's host carries no bus of 64 channels: seventh-order streams travel on 24.

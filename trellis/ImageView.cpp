@@ -35,8 +35,10 @@ std::unique_ptr<juce::Drawable> ImageView::createDrawable (const juce::String& t
     if (text.startsWith ("data:"))
         return decodeDataUrl (text);
 
-    if (auto svg = juce::Drawable::createFromImageData (text.toRawUTF8(), text.getNumBytesAsUTF8()))
-        return svg;
+    // Text is never image bytes: only SVG markup is tried.
+    if (const auto svg = juce::parseXMLIfTagMatches (text, "svg"))
+        if (auto picture = juce::Drawable::createFromSVG (*svg))
+            return picture;
 
     throw std::logic_error ("Image source is neither a data url nor SVG text.");
 }

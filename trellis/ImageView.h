@@ -20,7 +20,7 @@ public:
     void paint (juce::Graphics& g) override;
 
 private:
-    static std::unique_ptr<juce::Drawable> createDrawable (const juce::String& source);
+    static std::unique_ptr<juce::Drawable> createDrawable (const juce::String& text);
     static std::unique_ptr<juce::Drawable> decodeDataUrl (const juce::String& url);
 
     std::unique_ptr<juce::Drawable> drawable;

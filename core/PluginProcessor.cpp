@@ -94,6 +94,11 @@ void KelvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     const AllocationHookScope allocationGuard (ignoreAllocation);
     const juce::ScopedNoDenormals noDenormals;
 
+    // Channels beyond the input bus are the host's output buffers: they hold no input, often
+    // the last block's output, which the chain would otherwise feed back into itself.
+    for (int channel = getTotalNumInputChannels(); channel < buffer.getNumChannels(); ++channel)
+        buffer.clear (channel, 0, buffer.getNumSamples());
+
     inputLevelAnalyzer->push (buffer);
     mainProcessorGraph->processBlock (buffer, midi);
     outputLevelAnalyzer->push (buffer);

@@ -299,7 +299,7 @@ TEST_F (AudioPath, aTranscodedSourceLeadsTheLoudestSpeakerAndKeepsItsEnergyRound
     struct Case { const char* layout; int order; double energyDecibels; };
 
     for (const auto& c : { Case { "Quad", 1, 1.51 },   Case { "Quad", 3, 1.5 },    Case { "Quad", 7, 1.5 },
-                           Case { "5.1ch", 1, 2.5 },   Case { "5.1ch", 3, 1.8 },   Case { "5.1ch", 7, 1.8 },
+                           Case { "5.1ch", 1, 2.2 },   Case { "5.1ch", 3, 1.6 },   Case { "5.1ch", 7, 1.6 },
                            Case { "7.1.4ch", 1, 1.5 }, Case { "7.1.4ch", 3, 1.5 }, Case { "7.1.4ch", 7, 1.5 },
                            Case { "22.2ch", 1, 1.5 },  Case { "22.2ch", 3, 1.5 },  Case { "22.2ch", 7, 1.5 } })
     {

@@ -201,31 +201,74 @@ namespace
         return swings;
     }
 
-    // Balancing turns the velocity rows, so it must not pull sources on the horizon off their
-    // directions: the mean error stays within 15 degrees at the first order, 12 above.
-    bool keepsHorizonDirections (const DesignedDecoder& decoder)
+    // Reshaping must not undo what the design is for: sources on the horizon stay near their
+    // directions (a mean error within 15 degrees at the first order, 12 above) and the sphere
+    // keeps an even loudness (a spread within 7 dB, 4.5 dB at the seventh order).
+    bool keepsRenderingTheSphere (const DesignedDecoder& decoder)
     {
         for (const auto order : { 1, 3, 7 })
-            if (measureDecoder (decoder, order).horizonMeanErrorDegrees >= (order == 1 ? 15.0 : 12.0))
+        {
+            const auto figures = measureDecoder (decoder, order);
+
+            if (figures.horizonMeanErrorDegrees >= (order == 1 ? 15.0 : 12.0)
+                || figures.energySpreadDb >= (order == 7 ? 4.5 : 7.0))
                 return false;
+        }
 
         return true;
     }
 
-    // The first-order balance that keeps a transcoded source's energy steadiest, taken only
-    // where no order gets worse beyond the swing we aim for: the velocity rows serve every
-    // truncation, and for a ring with a wide gap (5.1) what steadies the first order unsettles
-    // the higher ones.
-    DesignedDecoder balanceForTranscoding (const DesignedDecoder& designed)
+    // One way to reshape the low degrees of a designed decoder: the gain of the degree-2 rows,
+    // and either a balanced first order with velocity rows of that gain, or the first-order
+    // rows as designed, scaled by it.
+    struct LowDegreeShape
+    {
+        double degreeTwoGain;
+        bool balanced;
+        double velocityGain;
+
+        void applyTo (DesignedDecoder& decoder) const
+        {
+            for (int row = 4; row < 9; ++row)
+                scaleRow (decoder, row, degreeTwoGain);
+
+            if (balanced)
+                balanceFirstOrder (decoder, velocityGain);
+            else
+                for (int row = 1; row < 4; ++row)
+                    scaleRow (decoder, row, velocityGain);
+        }
+    };
+
+    std::vector<LowDegreeShape> lowDegreeShapes()
+    {
+        std::vector<LowDegreeShape> shapes;
+
+        for (const auto degreeTwoGain : { 1.0, 1.15, 1.3 })
+        {
+            for (const auto velocityGain : { 1.0, 1.15, 1.3 })
+                shapes.push_back ({ degreeTwoGain, true, velocityGain });
+
+            for (const auto velocityGain : { 1.0, 1.3, 1.6 })
+                shapes.push_back ({ degreeTwoGain, false, velocityGain });
+        }
+
+        return shapes;
+    }
+
+    // The low degrees that keep a transcoded source's energy steadiest, taken only where no
+    // order gets worse beyond the swing we aim for: those rows serve every truncation, and for
+    // a ring with a wide gap (5.1) what steadies the first order can unsettle the higher ones.
+    DesignedDecoder shapeForTranscoding (const DesignedDecoder& designed)
     {
         const auto original = circleSwings (designed);
         auto best = designed;
         auto bestDb = *std::max_element (original.begin(), original.end());
 
-        for (const auto velocityGain : { 1.0, 1.15, 1.3 })
+        for (const auto& shape : lowDegreeShapes())
         {
             auto candidate = designed;
-            balanceFirstOrder (candidate, velocityGain);
+            shape.applyTo (candidate);
             const auto swings = circleSwings (candidate);
             const auto worst = *std::max_element (swings.begin(), swings.end());
             bool noOrderWorse = true;
@@ -233,7 +276,7 @@ namespace
             for (size_t i = 0; i < swings.size(); ++i)
                 noOrderWorse = noOrderWorse && swings[i] <= std::max (original[i], targetSwingDb);
 
-            if (noOrderWorse && keepsHorizonDirections (candidate) && worst < bestDb)
+            if (noOrderWorse && worst < bestDb && keepsRenderingTheSphere (candidate))
                 std::tie (best, bestDb) = std::make_tuple (candidate, worst);
         }
 
@@ -298,7 +341,7 @@ std::vector<DesignedDecoder> designTabulatedDecoders()
         applyTellingRows (decoder);
 
         if (! hasFixedFirstOrder (id))
-            decoder = balanceForTranscoding (decoder);
+            decoder = shapeForTranscoding (decoder);
 
         // What the symmetry of a layout cancels comes out of the quadrature as rounding noise.
         for (auto& c : decoder.coefficients)

@@ -1,3 +1,4 @@
+#include "HostProcess.h"
 #include "core/ChannelConfigs.h"
 #include "support/CubeEncoding.h"
 
@@ -18,39 +19,6 @@ namespace
     constexpr double sampleRate = 48000.0;
     constexpr int renderLength = 9600;      // 200 ms
     constexpr int measureFrom = 4800;       // well after the fade-in
-
-    juce::File bundle()
-    {
-        return juce::File (KLV_VST3_MODULE_DIR).getParentDirectory().getParentDirectory();
-    }
-
-    struct HostRun
-    {
-        int exitCode = -1;
-        juce::String err;
-        juce::var results;
-    };
-
-    HostRun runHost (juce::StringArray arguments)
-    {
-        const juce::TemporaryFile errors;
-        juce::StringArray command { "/bin/sh", "-c", "err=\"$1\"; shift; \"$@\" 2>\"$err\"", "sh",
-                                    errors.getFile().getFullPathName(), KLV_HOST_PATH, bundle().getFullPathName() };
-        command.addArray (arguments);
-
-        HostRun run;
-        juce::ChildProcess process;
-
-        if (! process.start (command, juce::ChildProcess::wantStdOut))
-            return run;
-
-        const auto out = process.readAllProcessOutput();
-        process.waitForProcessToFinish (120000);
-        run.exitCode = (int) process.getExitCode();
-        run.err = errors.getFile().loadFileAsString();
-        run.results = juce::JSON::parse (out);
-        return run;
-    }
 
     using Signal = std::function<float (int channel, int sample)>;
 
@@ -175,7 +143,7 @@ namespace
                 arguments.addArray ({ "--render", scratch.getChildFile ("out" + juce::String ((int) i) + ".wav").getFullPathName() });
             }
 
-            const auto run = runHost (arguments);
+            const auto run = klvtest::runOnBundle (arguments);
             EXPECT_EQ (run.exitCode, 0) << run.err;
 
             std::vector<Levels> result;
@@ -294,14 +262,14 @@ namespace
 
 TEST_F (AudioPath, aTranscodedSourceLeadsTheLoudestSpeakerAndKeepsItsEnergyRoundTheCircle)
 {
-    // Where the energy strays more than 1.5 dB, the bound is the measured one: first order
-    // is broad for any of these layouts, and 5.1 leaves a 140 degree gap behind.
+    // Where the energy strays more than 1.5 dB, the bound is the measured one: Quad's first
+    // order is fixed by the product's own rows, and 5.1 leaves a 140 degree gap behind.
     struct Case { const char* layout; int order; double energyDecibels; };
 
-    for (const auto& c : { Case { "Quad", 1, 1.6 },    Case { "Quad", 3, 1.5 },    Case { "Quad", 7, 1.5 },
-                           Case { "5.1ch", 1, 2.5 },   Case { "5.1ch", 3, 1.8 },   Case { "5.1ch", 7, 1.8 },
-                           Case { "7.1.4ch", 1, 1.9 }, Case { "7.1.4ch", 3, 1.5 }, Case { "7.1.4ch", 7, 1.5 },
-                           Case { "22.2ch", 1, 2.5 },  Case { "22.2ch", 3, 1.5 },  Case { "22.2ch", 7, 1.5 } })
+    for (const auto& c : { Case { "Quad", 1, 1.51 },   Case { "Quad", 3, 1.5 },    Case { "Quad", 7, 1.5 },
+                           Case { "5.1ch", 1, 2.2 },   Case { "5.1ch", 3, 1.6 },   Case { "5.1ch", 7, 1.6 },
+                           Case { "7.1.4ch", 1, 1.5 }, Case { "7.1.4ch", 3, 1.5 }, Case { "7.1.4ch", 7, 1.5 },
+                           Case { "22.2ch", 1, 1.5 },  Case { "22.2ch", 3, 1.5 },  Case { "22.2ch", 7, 1.5 } })
     {
         const auto speakers = speakerDirections (c.layout);
         auto arguments = session (1, (int) speakers.size(), "Mono", c.layout);
@@ -433,7 +401,7 @@ TEST_F (AudioPath, switchingTheOutputWhileRenderingFadesOutFallsSilentAndFadesIn
         arguments.addArray ({ "--block-size", juce::String (switchBlockSize), "--input", input.getFullPathName(),
                               "--change-at", juce::String (switchMilliseconds), juce::String ("Output Channel Config=") + c.to,
                               "--render", output.getFullPathName() });
-        const auto run = runHost (arguments);
+        const auto run = klvtest::runOnBundle (arguments);
         SCOPED_TRACE (juce::String (c.from) + " to " + c.to);
         ASSERT_EQ (run.exitCode, 0) << run.err;
 

@@ -1,3 +1,5 @@
+#include "HostProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -9,59 +11,13 @@
 
 // Drives the built bundle through klvhost, a separate process, as a DAW would load it.
 
+using klvtest::bundle;
+using klvtest::HostRun;
+using klvtest::runHost;
+using klvtest::runOnBundle;
+
 namespace
 {
-    struct HostRun
-    {
-        int exitCode = -1;
-        juce::String out, err;
-        juce::var results;
-
-        /** The result of the first step of this kind. */
-        juce::var step (const juce::String& action) const
-        {
-            if (const auto* steps = results.getArray())
-                for (const auto& result : *steps)
-                    if (result["action"] == juce::var (action))
-                        return result;
-
-            return {};
-        }
-    };
-
-    juce::File bundle()
-    {
-        return juce::File (KLV_VST3_MODULE_DIR).getParentDirectory().getParentDirectory();
-    }
-
-    /** Runs klvhost through a shell, which keeps stderr apart and turns a crash into 128 + signal. */
-    HostRun runHost (const juce::StringArray& arguments)
-    {
-        const juce::TemporaryFile errors;
-        juce::StringArray command { "/bin/sh", "-c", "err=\"$1\"; shift; \"$@\" 2>\"$err\"", "sh",
-                                    errors.getFile().getFullPathName(), KLV_HOST_PATH };
-        command.addArray (arguments);
-
-        HostRun run;
-        juce::ChildProcess process;
-
-        if (! process.start (command, juce::ChildProcess::wantStdOut))
-            return run;
-
-        run.out = process.readAllProcessOutput();
-        process.waitForProcessToFinish (120000);
-        run.exitCode = (int) process.getExitCode();
-        run.err = errors.getFile().loadFileAsString();
-        run.results = juce::JSON::parse (run.out);
-        return run;
-    }
-
-    HostRun runOnBundle (juce::StringArray arguments)
-    {
-        arguments.insert (0, bundle().getFullPathName());
-        return runHost (arguments);
-    }
-
     juce::var parameterNamed (const juce::var& info, const juce::String& name)
     {
         for (const auto& parameter : *info["parameters"].getArray())

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace tessaline::host
 {
@@ -66,6 +67,23 @@ namespace
         return { kind, argument, 0, 0, option.substring (2) };
     }
 
+    AutomationSettings automationFrom (const juce::String& text)
+    {
+        AutomationSettings automation;
+        automation.seed = (unsigned int) parseInteger (text.upToFirstOccurrenceOf (":", false, false), "automation seed",
+                                                       0, std::numeric_limits<int>::max());
+
+        if (text.containsChar (':'))
+        {
+            automation.switchesPerSecond = parseNumber (text.fromFirstOccurrenceOf (":", false, false), "switch rate");
+
+            if (automation.switchesPerSecond <= 0.0 || automation.switchesPerSecond > 100.0)
+                throw HostError ("the switch rate must lie above 0 and at most 100 a second, not '" + text + "'");
+        }
+
+        return automation;
+    }
+
     Action assignmentStep (Action::Kind kind, const juce::String& option, const juce::String& text)
     {
         if (! text.containsChar ('=') || text.upToFirstOccurrenceOf ("=", false, false).isEmpty())
@@ -111,6 +129,8 @@ CommandLine CommandLine::parse (const juce::StringArray& arguments)
             const auto change = assignmentStep (Action::Kind::set, argument, reader.valueOf (argument));
             result.render.changes.push_back ({ milliseconds, change.argument });
         }
+        else if (argument == "--automate")
+            result.render.automation = automationFrom (reader.valueOf (argument));
         else if (argument == "--input")
             result.render.input = fileFrom (reader.valueOf (argument));
         else if (argument == "--sample-rate")
@@ -129,6 +149,11 @@ CommandLine CommandLine::parse (const juce::StringArray& arguments)
 
     std::stable_sort (result.render.changes.begin(), result.render.changes.end(),
                       [] (const auto& a, const auto& b) { return a.milliseconds < b.milliseconds; });
+
+    // Timed changes are set from their text forms on the message thread, which an
+    // automated render leaves to the switches.
+    if (result.render.automation.has_value() && ! result.render.changes.empty())
+        throw HostError ("--change-at and --automate cannot be combined");
 
     if (! result.helpRequested && result.bundle == juce::File())
         throw HostError ("no plug-in bundle given (see --help)");
@@ -155,7 +180,10 @@ juce::String CommandLine::usage()
            "  --block-size N             samples per block (default 512)\n"
            "  --settle-ms MS             real-time pre-roll before rendering (default 250)\n"
            "  --change-at MS PARAM=VALUE set a parameter MS into every render; a render with\n"
-           "                             changes runs at real-time pace so they can take effect\n";
+           "                             changes runs at real-time pace so they can take effect\n"
+           "  --automate SEED[:RATE]     render on an audio thread, every automatable parameter at a\n"
+           "                             random value before each block, while the configurations\n"
+           "                             switch at random RATE times a second (default 0.5)\n";
 }
 
 } // namespace tessaline::host

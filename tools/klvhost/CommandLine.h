@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -33,6 +34,14 @@ struct ScheduledChange
     juce::String assignment;    // "parameter=value"
 };
 
+/** Random automation during a render: the seed of every random choice, and how many
+    configuration switches a second of audio has on average. */
+struct AutomationSettings
+{
+    unsigned int seed = 0;
+    double switchesPerSecond = 0.5;
+};
+
 /** Settings that every render of the session uses. */
 struct RenderSettings
 {
@@ -41,6 +50,7 @@ struct RenderSettings
     juce::File input;           // none: the embedded demo
     int settleMilliseconds = 250;
     std::vector<ScheduledChange> changes;   // in time order; simultaneous ones as given
+    std::optional<AutomationSettings> automation;
 };
 
 /** The parsed command line: the bundle, the ordered steps and the render settings. */

@@ -1,5 +1,6 @@
 #include "klvhost/Renderer.h"
 
+#include "klvhost/AutomationSoak.h"
 #include "klvhost/InputSource.h"
 #include "klvhost/ParameterControl.h"
 #include "klvhost/RenderStatistics.h"
@@ -85,9 +86,9 @@ juce::var Renderer::render (const juce::File& output)
     const auto length = input->getLengthInSamples();
     size_t nextChange = 0;
 
-    for (juce::int64 position = 0; position < length; position += settings.blockSize)
+    const auto renderBlock = [&] (juce::int64 position, int& numSamples) -> const juce::AudioBuffer<float>&
     {
-        const auto numSamples = (int) std::min ((juce::int64) settings.blockSize, length - position);
+        numSamples = (int) std::min ((juce::int64) settings.blockSize, length - position);
         buffer.setSize (buffer.getNumChannels(), numSamples, false, false, true);
         buffer.clear();
         input->read (buffer, numInputs, numSamples, position);
@@ -103,6 +104,23 @@ juce::var Renderer::render (const juce::File& output)
 
         if (! writer->writeFromFloatArrays (buffer.getArrayOfReadPointers(), numOutputs, numSamples))
             throw HostError ("cannot write " + output.getFullPathName());
+
+        return buffer;
+    };
+
+    juce::var automation;
+
+    if (settings.automation.has_value())
+    {
+        automation = AutomationSoak (instance, *settings.automation, settings.sampleRate, settings.blockSize).run (length, renderBlock);
+    }
+    else
+    {
+        for (juce::int64 position = 0; position < length; position += settings.blockSize)
+        {
+            int numSamples = 0;
+            renderBlock (position, numSamples);
+        }
     }
 
     instance.releaseResources();
@@ -117,6 +135,10 @@ juce::var Renderer::render (const juce::File& output)
     result->setProperty ("outputChannels", numOutputs);
     result->setProperty ("samples", length);
     result->setProperty ("statistics", statistics.toVar());
+
+    if (settings.automation.has_value())
+        result->setProperty ("automation", automation);
+
     return result;
 }
 

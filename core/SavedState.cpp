@@ -3,6 +3,7 @@
 #include "core/PluginVersion.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tessaline
 {
@@ -47,11 +48,18 @@ namespace
         return {};
     }
 
+    // Only plain ASCII text is read: a stray byte of 0x80 and above is taken as a digit by some
+    // of the framework's string routines and ignored or dropped by others.
     bool isFiniteNumber (const juce::var& value)
     {
         if (value.isString())
         {
-            const auto text = value.toString().trim();
+            const auto given = value.toString();
+
+            if (! juce::CharPointer_ASCII::isValidString (given.toRawUTF8(), std::numeric_limits<int>::max()))
+                return false;
+
+            const auto text = given.trim();
             return text.isNotEmpty() && text.containsOnly ("0123456789+-.eE") && std::isfinite (text.getDoubleValue());
         }
 
@@ -110,30 +118,20 @@ namespace
         return range.snapToLegalValue (juce::jlimit (range.start, range.end, value));
     }
 
-    // A value that is not a finite number is replaced by the parameter's current one, any other
-    // by the one the parameter takes for it: the tree is what the next save writes, and a value
-    // that moves no parameter would otherwise be written back as it came.
+    // Each value becomes a number the parameter takes: the parameter's current one in place of
+    // one that is not a finite number. The tree is what the next save writes, and a given text
+    // that moves no parameter would otherwise be written back as it came, to be read otherwise.
     void makeValuesUsable (juce::ValueTree& values, juce::AudioProcessorValueTreeState& parameters)
     {
         for (auto child : values)
         {
             const auto value = child.getProperty (valueProperty);
-            auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString());
+            const auto& parameter = *parameters.getParameter (child.getProperty (idProperty).toString());
 
-            if (! isFiniteNumber (value))
-            {
-                if (parameter != nullptr)
-                    child.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->getValue()), nullptr);
-                else
-                    child.removeProperty (valueProperty, nullptr);
-            }
-            else if (parameter != nullptr)
-            {
-                const auto number = (float) (double) value;
-
-                if (const auto legal = legalValue (*parameter, number); legal != number)
-                    child.setProperty (valueProperty, legal, nullptr);
-            }
+            child.setProperty (valueProperty,
+                               isFiniteNumber (value) ? legalValue (parameter, (float) (double) value)
+                                                      : parameter.convertFrom0to1 (parameter.getValue()),
+                               nullptr);
         }
     }
 }

@@ -223,6 +223,50 @@ TEST_F (SavedStateTest, valuesBeyondTheRangeOrBetweenStepsAreSavedAsTheParameter
     }
 }
 
+TEST_F (SavedStateTest, aValueWithBytesThatAreNotTextKeepsTheCurrentValueAndIsSavedAsIt)
+{
+    // A stray byte of 0x80 and above decodes to a digit when the text is written out again
+    // ("0.\xb8" is written as "0.8"), while reading the number stops at it.
+    const struct { const juce::String& id; float current; const char* loaded; } cases[] = {
+        { DepthWidthLink(),   0.0f,  "0.\xb8" },
+        { TranscodingOrder(), 4.0f,  "3\xb5" },
+        { Panner3D_X(),       -1.0f, "1.\xb5" },
+    };
+
+    for (const auto& c : cases)
+    {
+        manager.setValue (c.id, c.current);
+
+        // XML text cannot carry the stray byte: it goes into the block's bytes in place of a marker.
+        const std::string loaded (c.loaded);
+        auto block = edited (save(), [&] (juce::XmlElement& xml)
+        {
+            auto parameters = juce::parseXML (xml.getStringAttribute ("ProcessorState"));
+            parameters->getChildByAttribute ("id", c.id)->setAttribute ("value", juce::String::repeatedString ("#", (int) loaded.size()));
+            xml.setAttribute ("ProcessorState", parameters->toString());
+        });
+
+        const std::string text (static_cast<const char*> (block.getData()), block.getSize());
+        const auto marker = text.find (std::string (loaded.size(), '#'));
+        ASSERT_NE (marker, std::string::npos);
+        block.copyFrom (loaded.data(), (int) marker, loaded.size());
+
+        load (block);
+        const auto saved = save();
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+        const auto parameters = juce::parseXML (xml->getStringAttribute ("ProcessorState"));
+
+        SCOPED_TRACE (c.id);
+        EXPECT_FLOAT_EQ (manager.getValue (c.id), c.current);
+        EXPECT_FLOAT_EQ ((float) parameters->getChildByAttribute ("id", c.id)->getDoubleAttribute ("value"), c.current);
+
+        // What it saves, it loads again as it is.
+        load (saved);
+        EXPECT_FLOAT_EQ (manager.getValue (c.id), c.current);
+        EXPECT_EQ (save(), saved);
+    }
+}
+
 TEST_F (SavedStateTest, whatADamagedBlockBringsAlongIsNotSavedAgain)
 {
     const auto nesting = juce::String::repeatedString ("<a>", 50) + juce::String::repeatedString ("</a>", 50);

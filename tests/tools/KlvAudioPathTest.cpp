@@ -1,3 +1,4 @@
+#include "HostProcess.h"
 #include "core/ChannelConfigs.h"
 #include "support/CubeEncoding.h"
 
@@ -18,39 +19,6 @@ namespace
     constexpr double sampleRate = 48000.0;
     constexpr int renderLength = 9600;      // 200 ms
     constexpr int measureFrom = 4800;       // well after the fade-in
-
-    juce::File bundle()
-    {
-        return juce::File (KLV_VST3_MODULE_DIR).getParentDirectory().getParentDirectory();
-    }
-
-    struct HostRun
-    {
-        int exitCode = -1;
-        juce::String err;
-        juce::var results;
-    };
-
-    HostRun runHost (juce::StringArray arguments)
-    {
-        const juce::TemporaryFile errors;
-        juce::StringArray command { "/bin/sh", "-c", "err=\"$1\"; shift; \"$@\" 2>\"$err\"", "sh",
-                                    errors.getFile().getFullPathName(), KLV_HOST_PATH, bundle().getFullPathName() };
-        command.addArray (arguments);
-
-        HostRun run;
-        juce::ChildProcess process;
-
-        if (! process.start (command, juce::ChildProcess::wantStdOut))
-            return run;
-
-        const auto out = process.readAllProcessOutput();
-        process.waitForProcessToFinish (120000);
-        run.exitCode = (int) process.getExitCode();
-        run.err = errors.getFile().loadFileAsString();
-        run.results = juce::JSON::parse (out);
-        return run;
-    }
 
     using Signal = std::function<float (int channel, int sample)>;
 
@@ -175,7 +143,7 @@ namespace
                 arguments.addArray ({ "--render", scratch.getChildFile ("out" + juce::String ((int) i) + ".wav").getFullPathName() });
             }
 
-            const auto run = runHost (arguments);
+            const auto run = klvtest::runOnBundle (arguments);
             EXPECT_EQ (run.exitCode, 0) << run.err;
 
             std::vector<Levels> result;
@@ -433,7 +401,7 @@ TEST_F (AudioPath, switchingTheOutputWhileRenderingFadesOutFallsSilentAndFadesIn
         arguments.addArray ({ "--block-size", juce::String (switchBlockSize), "--input", input.getFullPathName(),
                               "--change-at", juce::String (switchMilliseconds), juce::String ("Output Channel Config=") + c.to,
                               "--render", output.getFullPathName() });
-        const auto run = runHost (arguments);
+        const auto run = klvtest::runOnBundle (arguments);
         SCOPED_TRACE (juce::String (c.from) + " to " + c.to);
         ASSERT_EQ (run.exitCode, 0) << run.err;
 

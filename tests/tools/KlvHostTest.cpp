@@ -1,3 +1,5 @@
+#include "HostProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -11,56 +13,8 @@
 
 namespace
 {
-    struct HostRun
-    {
-        int exitCode = -1;
-        juce::String out, err;
-        juce::var results;
-
-        /** The result of the first step of this kind. */
-        juce::var step (const juce::String& action) const
-        {
-            if (const auto* steps = results.getArray())
-                for (const auto& result : *steps)
-                    if (result["action"] == juce::var (action))
-                        return result;
-
-            return {};
-        }
-    };
-
-    juce::File bundle()
-    {
-        return juce::File (KLV_VST3_MODULE_DIR).getParentDirectory().getParentDirectory();
-    }
-
-    /** Runs klvhost through a shell, which keeps stderr apart and turns a crash into 128 + signal. */
-    HostRun runHost (const juce::StringArray& arguments)
-    {
-        const juce::TemporaryFile errors;
-        juce::StringArray command { "/bin/sh", "-c", "err=\"$1\"; shift; \"$@\" 2>\"$err\"", "sh",
-                                    errors.getFile().getFullPathName(), KLV_HOST_PATH };
-        command.addArray (arguments);
-
-        HostRun run;
-        juce::ChildProcess process;
-
-        if (! process.start (command, juce::ChildProcess::wantStdOut))
-            return run;
-
-        run.out = process.readAllProcessOutput();
-        process.waitForProcessToFinish (120000);
-        run.exitCode = (int) process.getExitCode();
-        run.err = errors.getFile().loadFileAsString();
-        run.results = juce::JSON::parse (run.out);
-        return run;
-    }
-
-    HostRun runOnBundle (juce::StringArray arguments)
-    {
-        arguments.insert (0, bundle().getFullPathName());
-        return runHost (arguments);
-    }
+    using klvtest::runHost;
+    using klvtest::runOnBundle;
 
     juce::var parameterNamed (const juce::var& info, const juce::String& name)
     {
@@ -292,7 +246,7 @@ TEST_F (KlvHost, reportsBadInputAsOneErrorLineAndAFailingExit)
     ASSERT_TRUE (junkBundle.getChildFile ("Contents/x86_64-linux/Junk.so").replaceWithText ("not a library"));
     const auto missing = scratch.getChildFile ("missing").getFullPathName();
     const auto out = scratch.getChildFile ("out.wav").getFullPathName();
-    const auto klv = bundle().getFullPathName();
+    const auto klv = klvtest::klvBundle().getFullPathName();
 
     struct Case { juce::StringArray arguments; const char* message; };
 

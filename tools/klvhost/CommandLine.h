@@ -15,6 +15,30 @@ struct HostError : std::runtime_error
     explicit HostError (const juce::String& message) : std::runtime_error (message.toStdString()) {}
 };
 
+/** A parameter set from its text form when a render reaches a point of its input. */
+struct ScheduledChange
+{
+    int milliseconds;
+    juce::String assignment;    // "parameter=value"
+};
+
+/** Settings of the renders; each step takes those given before it on the command line. */
+struct RenderSettings
+{
+    double sampleRate = 48000.0;
+    int blockSize = 512;        // what the plug-in is prepared with
+    std::vector<int> blockSizes;            // the sizes of the blocks sent, in turn; none: blockSize
+    juce::File input;           // none: the embedded demo
+    int settleMilliseconds = 250;
+    std::vector<ScheduledChange> changes;   // in time order; simultaneous ones as given
+
+    /** The size of the block with this index, counted from the start of a render. */
+    int sizeOfBlock (size_t index) const;
+
+    /** The longest block a render sends. */
+    int largestBlock() const;
+};
+
 /** One step of a session; steps run in the order they were given. */
 struct Action
 {
@@ -24,32 +48,18 @@ struct Action
     juce::String argument;      // a file, or "parameter=value"
     int inputs = 0, outputs = 0;
     juce::String name = {};     // the option without its dashes, which tags the step's result
+    RenderSettings settings = {};
 };
 
-/** A parameter set from its text form when a render reaches a point of its input. */
-struct ScheduledChange
-{
-    int milliseconds;
-    juce::String assignment;    // "parameter=value"
-};
-
-/** Settings that every render of the session uses. */
-struct RenderSettings
-{
-    double sampleRate = 48000.0;
-    int blockSize = 512;
-    juce::File input;           // none: the embedded demo
-    int settleMilliseconds = 250;
-    std::vector<ScheduledChange> changes;   // in time order; simultaneous ones as given
-};
-
-/** The parsed command line: the bundle, the ordered steps and the render settings. */
+/** The parsed command line: the bundle and the ordered steps with their settings. */
 struct CommandLine
 {
     juce::File bundle;
     std::vector<Action> actions;
-    RenderSettings render;
     bool helpRequested = false;
+
+    /** The settings in force at the first step: those the plug-in is loaded with. */
+    RenderSettings initialSettings() const;
 
     static CommandLine parse (const juce::StringArray& arguments);
     static juce::String usage();

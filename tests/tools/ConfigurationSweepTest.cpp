@@ -46,9 +46,10 @@ namespace
     constexpr double fadedInSeconds = 0.15;
 
     // Real-time pre-roll: the old chain is dropped at once and the new one is built within
-    // a 50 ms tick; a binaural chain then loads its sixteen responses in the background.
+    // a 50 ms tick; a binaural chain then loads its sixteen responses in the background,
+    // which takes a busy machine well over the second and a half it takes an idle one.
     constexpr const char* settleMilliseconds = "200";
-    constexpr const char* binauralSettleMilliseconds = "2000";
+    constexpr const char* binauralSettleMilliseconds = "4000";
 
     bool fullSweepRequested()
     {
@@ -60,6 +61,7 @@ namespace
     {
         ChannelConfigId output;
         int combination;
+        int inputBus, outputBus;    // wider than the configurations where klvhost cannot carry those
 
         int sampleRate() const             { return sampleRates[combination % numSampleRates]; }
         const BlockRun& blockRun() const   { return blockRuns[combination % numBlockRuns]; }
@@ -67,8 +69,9 @@ namespace
 
     juce::String describe (ChannelConfigId input, const Render& render)
     {
-        return getConfigName (input) + " to " + getConfigName (render.output) + " at " + juce::String (render.sampleRate())
-               + " Hz, prepared for " + render.blockRun().prepared + ", blocks of " + render.blockRun().sizes;
+        return getConfigName (input) + " to " + getConfigName (render.output) + " on " + juce::String (render.inputBus) + " in / "
+               + juce::String (render.outputBus) + " out at " + juce::String (render.sampleRate()) + " Hz, prepared for "
+               + render.blockRun().prepared + ", blocks of " + render.blockRun().sizes;
     }
 
     /** Decorrelated noise on every channel a bus can have. */
@@ -125,57 +128,68 @@ namespace
         void SetUp() override      { ASSERT_TRUE (scratch.createDirectory()); }
         void TearDown() override   { scratch.deleteRecursively(); }
 
-        /** Whether klvhost can render each output width beside this input; every layout
-            must be accepted. */
-        std::map<int, bool> renderableOutputWidths()
+        /** Checks that the plug-in accepts this input beside every output on buses of their
+            widths, and finds the bus width that klvhost renders each configuration width on:
+            the smallest it can carry, 0 if none. A layout renders when each side can. */
+        std::map<int, int> acceptEveryLayoutAndFindBusWidths()
         {
             juce::StringArray arguments;
-            std::vector<int> widths;
+            std::vector<int> outputWidths;
 
             for (auto output : getConfigList (true))
             {
-                const auto width = getNumChannels (output);
-
-                if (std::find (widths.begin(), widths.end(), width) == widths.end())
-                {
-                    widths.push_back (width);
-                    arguments.addArray ({ "--layout", juce::String (inputChannels), juce::String (width) });
-                }
+                outputWidths.push_back (getNumChannels (output));
+                arguments.addArray ({ "--layout", juce::String (inputChannels), juce::String (outputWidths.back()) });
             }
+
+            for (int width = 1; width <= 64; ++width)
+                arguments.addArray ({ "--layout", juce::String (width), "1", "--layout", "1", juce::String (width) });
 
             const auto run = klvtest::runOnBundle (arguments);
-            EXPECT_EQ (run.exitCode, 0) << run.err;
             const auto layouts = run.steps ("layout");
-            std::map<int, bool> renderable;
+            EXPECT_EQ (run.exitCode, 0) << run.err;
+            EXPECT_EQ ((size_t) layouts.size(), outputWidths.size() + 128);
 
-            for (size_t i = 0; i < widths.size() && (int) i < layouts.size(); ++i)
+            for (size_t i = 0; i < outputWidths.size(); ++i)
+                EXPECT_EQ (layouts[(int) i]["accepted"], juce::var (true)) << inputChannels << " in / " << outputWidths[i] << " out";
+
+            std::map<int, int> busWidths;
+
+            for (int width = 64, renderable = 0; width >= 1; --width)
             {
-                EXPECT_EQ (layouts[(int) i]["accepted"], juce::var (true)) << inputChannels << " in / " << widths[i] << " out";
-                renderable[widths[i]] = (bool) layouts[(int) i]["renderable"];
+                const auto offset = (int) outputWidths.size() + 2 * (width - 1);
+
+                if (layouts[offset]["renderable"] == juce::var (true) && layouts[offset + 1]["renderable"] == juce::var (true))
+                    renderable = width;
+
+                busWidths[width] = renderable;
             }
 
-            return renderable;
+            return busWidths;
         }
 
         /** The renders of this input: every output in turn, each with the next combination
             of the pair's place in the whole table, or with all of them. */
-        std::vector<Render> rendersOf (const std::map<int, bool>& renderable) const
+        std::vector<Render> rendersOf (const std::map<int, int>& busWidths) const
         {
             const auto inputs = getConfigList (false);
             const auto outputs = getConfigList (true);
             const auto firstPair = (int) std::distance (inputs.begin(), inputs.find (input)) * (int) outputs.size();
+            const auto inputBus = busWidths.at (inputChannels);
             std::vector<Render> renders;
             int pair = firstPair;
 
             for (auto output : outputs)
             {
-                if (renderable.at (getNumChannels (output)))
+                const auto outputBus = busWidths.at (getNumChannels (output));
+
+                if (inputBus > 0 && outputBus > 0)
                 {
                     if (fullSweepRequested())
                         for (int combination = 0; combination < numCombinations; ++combination)
-                            renders.push_back ({ output, combination });
+                            renders.push_back ({ output, combination, inputBus, outputBus });
                     else
-                        renders.push_back ({ output, pair % numCombinations });
+                        renders.push_back ({ output, pair % numCombinations, inputBus, outputBus });
                 }
 
                 ++pair;
@@ -203,9 +217,13 @@ namespace
                 const auto statistics = result["statistics"];
                 SCOPED_TRACE (describe (input, renders[i]));
 
-                ASSERT_EQ ((int) result["outputChannels"], getNumChannels (renders[i].output));
+                ASSERT_EQ ((int) result["outputChannels"], renders[i].outputBus);
                 EXPECT_EQ ((int) statistics["nonFinite"], 0);
                 EXPECT_LE ((double) statistics["peak"], 2.0);
+
+                for (auto channel = getNumChannels (renders[i].output); channel < renders[i].outputBus; ++channel)
+                    EXPECT_EQ ((double) statistics["channels"][channel]["peak"], 0.0) << "output channel " << channel << " is beyond the configuration";
+
                 EXPECT_GT (loudestFadedInRms (juce::File (result["file"].toString())), 1.0e-3) << "silent after the fade-in";
 
                 EXPECT_GT ((int) result["countedBlocks"], 0);
@@ -233,7 +251,7 @@ namespace
                 arguments.addArray ({ "--sample-rate", juce::String (rate), "--input", noise[rate].getFullPathName(),
                                       "--block-size", render.blockRun().prepared, "--block-sizes", render.blockRun().sizes,
                                       "--settle-ms", render.output == 4 ? binauralSettleMilliseconds : settleMilliseconds,
-                                      "--layout", juce::String (inputChannels), juce::String (getNumChannels (render.output)) });
+                                      "--layout", juce::String (render.inputBus), juce::String (render.outputBus) });
                 arguments.addArray (set ("Input Channel Config", getConfigName (input)));
                 arguments.addArray (set ("Output Channel Config", getConfigName (render.output)));
                 arguments.addArray ({ "--render", scratch.getChildFile ("render" + juce::String ((int) i) + ".wav").getFullPathName() });
@@ -258,10 +276,10 @@ namespace
 
 TEST_P (ConfigurationSweep, everyOutputRendersFiniteAndAudibleWithoutTouchingTheHeap)
 {
-    const auto renders = rendersOf (renderableOutputWidths());
+    const auto renders = rendersOf (acceptEveryLayoutAndFindBusWidths());
 
     if (renders.empty())
-        GTEST_SKIP() << "klvhost renders no output beside " << inputChannels << " input channels";
+        GTEST_SKIP() << "accepted only: klvhost renders no bus of " << inputChannels << " channels or more";
 
     // Blocks longer than prepared get a session of their own, so that a crash they cause
     // leaves the other renders to be checked.

@@ -45,10 +45,10 @@ namespace
     // or the fourth block of the varying run.
     constexpr double fadedInSeconds = 0.15;
 
-    // Real-time pre-roll: the old chain is dropped at once and the new one is built within
-    // a 50 ms tick; a binaural chain then loads its sixteen responses in the background,
-    // which takes a busy machine well over the second and a half it takes an idle one.
-    constexpr const char* settleMilliseconds = "200";
+    // Real-time pre-roll: the old chain is dropped at once and the new one is built on the
+    // next 50 ms tick; a binaural chain then loads its sixteen responses in the background,
+    // in about a second and a half. A busy machine takes several times as long for both.
+    constexpr const char* settleMilliseconds = "500";
     constexpr const char* binauralSettleMilliseconds = "4000";
 
     bool fullSweepRequested()

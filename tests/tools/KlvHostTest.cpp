@@ -200,7 +200,6 @@ TEST_F (KlvHost, feedsAnInputFileBlockByBlockInOrder)
     // With the plug-in bypassed the output must be the input, sample for sample, whatever
     // the block size: this shows the host reads, feeds and writes every block in its place.
     const auto demo = scratch.getChildFile ("demo.wav");
-    const auto copy = scratch.getChildFile ("copy.wav");
     const auto bypass = juce::StringArray { "--layout", "2", "2", "--set-normalised", "Bypass=1" };
 
     auto first = bypass;
@@ -210,17 +209,41 @@ TEST_F (KlvHost, feedsAnInputFileBlockByBlockInOrder)
     EXPECT_GT ((double) demoRun.step ("render")["statistics"]["peak"], 0.05); // the demo is audible
     EXPECT_EQ (demoRun.step ("render")["input"].toString(), "demo");
 
+    // One session, the settings of each render given before it; sizes that vary in turn.
+    const std::vector<juce::StringArray> blockSettings { { "--block-size", "97" },
+                                                         { "--block-size", "512", "--block-sizes", "1,7,512,100" } };
     auto second = bypass;
-    second.addArray ({ "--block-size", "97", "--input", demo.getFullPathName(), "--render", copy.getFullPathName() });
+    second.addArray ({ "--input", demo.getFullPathName() });
+
+    for (size_t i = 0; i < blockSettings.size(); ++i)
+    {
+        second.addArray (blockSettings[i]);
+        second.addArray ({ "--render", scratch.getChildFile ("copy" + juce::String ((int) i) + ".wav").getFullPathName() });
+    }
+
     const auto copyRun = runOnBundle (second);
     ASSERT_EQ (copyRun.exitCode, 0) << copyRun.err;
+    const auto copies = copyRun.steps ("render");
+    ASSERT_EQ ((size_t) copies.size(), blockSettings.size());
 
-    juce::MemoryBlock demoBytes, copyBytes;
-    ASSERT_TRUE (demo.loadFileAsData (demoBytes) && copy.loadFileAsData (copyBytes));
-    EXPECT_TRUE (demoBytes == copyBytes);
+    juce::MemoryBlock demoBytes;
+    ASSERT_TRUE (demo.loadFileAsData (demoBytes));
 
-    // The statistics follow steps across block boundaries: both runs measure the same.
-    EXPECT_EQ (juce::JSON::toString (demoRun.step ("render")["statistics"]), juce::JSON::toString (copyRun.step ("render")["statistics"]));
+    for (size_t i = 0; i < blockSettings.size(); ++i)
+    {
+        const auto& copy = copies[(int) i];
+        SCOPED_TRACE (blockSettings[i].joinIntoString (" "));
+        EXPECT_EQ (copy["blockSize"].toString(), blockSettings[i][1]);
+
+        juce::MemoryBlock copyBytes;
+        ASSERT_TRUE (juce::File (copy["file"].toString()).loadFileAsData (copyBytes));
+        EXPECT_TRUE (demoBytes == copyBytes);
+
+        // The statistics follow steps across block boundaries: both runs measure the same.
+        EXPECT_EQ (juce::JSON::toString (demoRun.step ("render")["statistics"]), juce::JSON::toString (copy["statistics"]));
+    }
+
+    EXPECT_EQ (juce::JSON::toString (copies[1]["blockSizes"], true), "[1, 7, 512, 100]");
 }
 
 TEST_F (KlvHost, restoresASavedStateInAFreshInstance)
@@ -258,6 +281,9 @@ TEST_F (KlvHost, reportsBadInputAsOneErrorLineAndAFailingExit)
                            Case { { klv, "--set-normalised", "Output Channel Config=2" }, "0..1" },
                            Case { { klv, "--set-normalised", "Output Channel Config=half" }, "malformed" },
                            Case { { klv, "--block-size", "12x", "--info" }, "malformed block size" },
+                           Case { { klv, "--block-sizes", "64,x", "--info" }, "malformed block size" },
+                           Case { { klv, "--block-sizes", "64,0", "--info" }, "block size must be" },
+                           Case { { klv, "--info", "--sample-rate", "44100" }, "after the last step" },
                            Case { { klv, "--sample-rate", "0", "--info" }, "sample rate" },
                            Case { { klv, "--change-at", "soon", "X=1" }, "malformed change time" },
                            Case { { klv, "--change-at", "10", "X" }, "parameter=value" },

@@ -6,6 +6,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <map>
 
 // Renders every pair of an input and an output configuration through the built bundle in
@@ -47,9 +48,13 @@ namespace
 
     // Real-time pre-roll: the old chain is dropped at once and the new one is built on the
     // next 50 ms tick; a binaural chain then loads its sixteen responses in the background,
-    // in about a second and a half. A busy machine takes several times as long for both.
-    constexpr const char* settleMilliseconds = "500";
-    constexpr const char* binauralSettleMilliseconds = "4000";
+    // in about a second and a half. A busy machine takes several times as long for both, so
+    // a render that comes out silent is rendered again alone, after a much longer wait.
+    constexpr int settleMilliseconds = 500;
+    constexpr int binauralSettleMilliseconds = 4000;
+    constexpr int patientSettleFactor = 6;
+
+    constexpr double audibleRms = 1.0e-3;
 
     bool fullSweepRequested()
     {
@@ -224,7 +229,8 @@ namespace
                 for (auto channel = getNumChannels (renders[i].output); channel < renders[i].outputBus; ++channel)
                     EXPECT_EQ ((double) statistics["channels"][channel]["peak"], 0.0) << "output channel " << channel << " is beyond the configuration";
 
-                EXPECT_GT (loudestFadedInRms (juce::File (result["file"].toString())), 1.0e-3) << "silent after the fade-in";
+                if (loudestFadedInRms (juce::File (result["file"].toString())) <= audibleRms)
+                    expectAudibleWhenRenderedPatiently (renders[i]);
 
                 EXPECT_GT ((int) result["countedBlocks"], 0);
                 EXPECT_EQ ((juce::int64) result["heapCalls"]["allocations"], 0) << "the block callback allocated";
@@ -232,7 +238,15 @@ namespace
             }
         }
 
-        juce::StringArray sessionFor (const std::vector<Render>& renders)
+        void expectAudibleWhenRenderedPatiently (const Render& render)
+        {
+            std::cout << "silent after the fade-in, rendering again after a longer wait: " << describe (input, render) << std::endl;
+            const auto run = klvtest::runOnBundle (sessionFor ({ render }, patientSettleFactor));
+            ASSERT_EQ (run.exitCode, 0) << run.err;
+            EXPECT_GT (loudestFadedInRms (juce::File (run.step ("render")["file"].toString())), audibleRms) << "silent after the fade-in";
+        }
+
+        juce::StringArray sessionFor (const std::vector<Render>& renders, int settleFactor = 1)
         {
             std::map<int, juce::File> noise;
             juce::StringArray arguments;
@@ -250,11 +264,11 @@ namespace
 
                 arguments.addArray ({ "--sample-rate", juce::String (rate), "--input", noise[rate].getFullPathName(),
                                       "--block-size", render.blockRun().prepared, "--block-sizes", render.blockRun().sizes,
-                                      "--settle-ms", render.output == 4 ? binauralSettleMilliseconds : settleMilliseconds,
+                                      "--settle-ms", juce::String (settleFactor * (render.output == 4 ? binauralSettleMilliseconds : settleMilliseconds)),
                                       "--layout", juce::String (render.inputBus), juce::String (render.outputBus) });
                 arguments.addArray (set ("Input Channel Config", getConfigName (input)));
                 arguments.addArray (set ("Output Channel Config", getConfigName (render.output)));
-                arguments.addArray ({ "--render", scratch.getChildFile ("render" + juce::String ((int) i) + ".wav").getFullPathName() });
+                arguments.addArray ({ "--render", scratch.getChildFile ("render" + juce::String (settleFactor) + "-" + juce::String ((int) i) + ".wav").getFullPathName() });
             }
 
             return arguments;

@@ -9,7 +9,6 @@
 namespace tessaline::host
 {
 
-
 namespace
 {
     std::unique_ptr<juce::AudioFormatWriter> createFloatWavWriter (const juce::File& file, double sampleRate, int numChannels)

@@ -5,16 +5,19 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <map>
 
 // Renders every pair of an input and an output configuration through the built bundle in
-// klvhost, on buses of the configurations' widths, and checks what a host receives once
-// the fade-in is over, and that the block callback never touches the heap. Each pair
-// takes one sample rate and one run of block sizes in turn, so that across the pairs
-// every combination comes up many times; KLV_FULL_SWEEP=1 renders every pair with every
-// combination.
+// klvhost, on buses of the configurations' widths (or the next wider ones that klvhost can
+// carry), and checks what a host receives: finite samples within the clip range, silence on
+// channels beyond the configuration, sound once the fade-in is over, and a block callback
+// that never touches the heap. Each pair takes one sample rate and one run of block sizes
+// in turn, so that across the pairs every combination comes up many times;
+// KLV_FULL_SWEEP=1 renders every pair with every combination.
 
 namespace
 {

@@ -192,7 +192,7 @@ RenderSettings CommandLine::initialSettings() const
 
 juce::String CommandLine::usage()
 {
-    return "usage: klvhost BUNDLE.vst3 [settings] [steps]\n"
+    return "usage: klvhost BUNDLE.vst3 [settings and steps]\n"
            "Loads a VST3 bundle as a host does and runs the steps in order; prints one JSON\n"
            "array with a result per step on stdout.\n"
            "steps:\n"

@@ -4,6 +4,7 @@
 #include "core/ApvtsManager.h"
 #include "core/ChannelConfigs.h"
 #include "core/LevelAnalyzer.h"
+#include "core/OwnMessageLoop.h"
 #include "core/SavedState.h"
 #include "engine/MainProcessorGraph.h"
 
@@ -238,9 +239,39 @@ int KelvaneAudioProcessor::getBlockSize()
     return juce::AudioProcessor::getBlockSize();
 }
 
+namespace
+{
+    /** The processor for a client that runs no message loop: it brings one. That client
+        builds the processor and its editor and then prepares the processor, and later
+        releases the processor and takes the editor and the processor apart, all from a
+        thread that is not the loop's: the loop waits from construction to the first
+        preparation and from the release on. */
+    class ProcessorWithOwnMessageLoop : private OwnMessageLoopUser,
+                                        public KelvaneAudioProcessor
+    {
+    public:
+        ~ProcessorWithOwnMessageLoop() override  { holdLock(); }
+
+        void prepareToPlay (double sampleRate, int maximumBlockSize) override
+        {
+            releaseLock();
+            KelvaneAudioProcessor::prepareToPlay (sampleRate, maximumBlockSize);
+        }
+
+        void releaseResources() override
+        {
+            holdLock();
+            KelvaneAudioProcessor::releaseResources();
+        }
+    };
+}
+
 } // namespace tessaline
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
+    if (tessaline::OwnMessageLoop::isNeeded())
+        return new tessaline::ProcessorWithOwnMessageLoop();
+
     return new tessaline::KelvaneAudioProcessor();
 }

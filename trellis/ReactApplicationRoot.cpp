@@ -1,5 +1,6 @@
 #include "trellis/ReactApplicationRoot.h"
 
+#include "trellis/CanvasView.h"
 #include "trellis/TextShadowView.h"
 #include "trellis/TextView.h"
 
@@ -70,7 +71,7 @@ void ReactApplicationRoot::registerDefaultViewTypes()
     // Canvas, combo box, image and scroll views are plain views until their own types exist.
     viewRegistry->registerViewType ("Text", makeFactory<TextView, TextShadowView>());
     viewRegistry->registerViewType ("View", makeFactory<View>());
-    viewRegistry->registerViewType ("CanvasView", makeFactory<View>());
+    viewRegistry->registerViewType ("CanvasView", makeFactory<CanvasView>());
     viewRegistry->registerViewType ("ComboBoxView", makeFactory<View>());
     viewRegistry->registerViewType ("Image", makeFactory<View>());
     viewRegistry->registerViewType ("ScrollView", makeFactory<View>());

@@ -222,28 +222,37 @@ void View::mouseDoubleClick (const juce::MouseEvent& e) { dispatchViewEvent ("on
 
 void View::dispatchViewEvent (const juce::String& eventName, const juce::var& event)
 {
-    // A copy: the callback may replace the property or delete this view.
-    const auto callback = props[juce::Identifier (eventName)];
+    // Found before the call: the callback may delete this view.
+    const juce::WeakReference<ViewTreeRoot> root (findParentComponentOfClass<ViewTreeRoot>());
 
-    if (! callback.isMethod())
+    if (! callScriptFunction (eventName, event, root))
         return;
 
-    const juce::WeakReference<ViewTreeRoot> root (findParentComponentOfClass<ViewTreeRoot>());
+    if (auto* r = root.get())
+        r->viewEventDelivered();
+}
+
+bool View::callScriptFunction (const juce::String& name, const juce::var& argument, const juce::WeakReference<ViewTreeRoot>& root)
+{
+    // A copy: the callback may replace the property or delete this view.
+    const auto callback = props[juce::Identifier (name)];
+
+    if (! callback.isMethod())
+        return false;
 
     try
     {
-        callback.getNativeFunction() (juce::var::NativeFunctionArgs (juce::var(), &event, 1));
+        callback.getNativeFunction() (juce::var::NativeFunctionArgs (juce::var(), &argument, 1));
     }
     catch (const std::exception& error)
     {
         if (auto* r = root.get())
-            r->reportScriptError (eventName, error.what());
+            r->reportScriptError (name, error.what());
         else
-            juce::Logger::writeToLog ("Script error in " + eventName + ": " + error.what());
+            juce::Logger::writeToLog ("Script error in " + name + ": " + error.what());
     }
 
-    if (auto* r = root.get())
-        r->viewEventDelivered();
+    return true;
 }
 
 } // namespace trellis

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "trellis/ViewTreeRoot.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace trellis
@@ -43,6 +45,11 @@ public:
     void mouseDoubleClick (const juce::MouseEvent& e) override;
 
 protected:
+    /** Calls the function stored under name, if there is one, with the argument, and
+        returns whether there was one. A script error thrown by it goes to root and never
+        further: it must not escape into the framework's callbacks. */
+    bool callScriptFunction (const juce::String& name, const juce::var& argument, const juce::WeakReference<ViewTreeRoot>& root);
+
     juce::NamedValueSet props;
 
 private:

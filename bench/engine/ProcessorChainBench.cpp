@@ -1,21 +1,18 @@
+#include "InstanceMemory.h"
 #include "RealTimeShare.h"
+#include "support/ChainCase.h"
 #include "support/RunningProcessor.h"
 
 // The whole plug-in on the chains that cost the most or are used the most; "core%" is the
-// share of one core it takes to keep up with real time.
+// share of one core it takes to keep up with real time, "heap", "rss" and "threads" what
+// one playing instance holds.
 
 namespace
 {
 
 constexpr double sampleRate = 48000.0;
 
-struct Chain
-{
-    const char* input;
-    const char* output;
-    int inputs, outputs;
-    const char* transcodingOrder;   // only where a speaker layout is transcoded to another
-};
+using Chain = klvtest::ChainCase;
 
 const Chain chains[] {
     { "Stereo", "Binaural(QSB)", 2, 2, nullptr },
@@ -38,19 +35,22 @@ void runChain (benchmark::State& state, const Chain& chain)
     if (chain.transcodingOrder != nullptr)
         settings.emplace_back ("TranscodingOrder", chain.transcodingOrder);
 
-    klvtest::RunningProcessor running (chain.inputs, chain.outputs, settings, blockSize, sampleRate);
-
     juce::AudioBuffer<float> input (std::max (chain.inputs, chain.outputs), blockSize), block (input);
     juce::Random random (1);
     for (int channel = 0; channel < chain.inputs; ++channel)
         for (int i = 0; i < blockSize; ++i)
             input.setSample (channel, i, (random.nextFloat() * 2.0f - 1.0f) * 0.1f);
 
+    const auto before = klvtest::ProcessStatus::now();
+    klvtest::RunningProcessor running (chain.inputs, chain.outputs, settings, blockSize, sampleRate);
+
     if (! running.playUntilSettled (input))
     {
         state.SkipWithError ("the chain never sounded");
         return;
     }
+
+    klvbench::reportInstanceMemory (state, before, klvtest::ProcessStatus::now());
 
     for (auto _ : state)
     {
@@ -66,10 +66,7 @@ const bool registered = []
 {
     for (const auto& chain : chains)
     {
-        auto name = juce::String ("chain/") + chain.input + " -> " + chain.output;
-        if (chain.transcodingOrder != nullptr)
-            name << " at order " << chain.transcodingOrder;
-
+        const auto name = "chain/" + chain.describe();
         benchmark::RegisterBenchmark (name.toRawUTF8(), runChain, chain)->Arg (512)->Arg (64)->Unit (benchmark::kMicrosecond);
     }
 

@@ -4,84 +4,20 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "HostHeapRecorder.h"
+
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <elf.h>
 
-#include <array>
 #include <cstring>
 #include <set>
 #include <string>
 
-extern "C" void* __libc_malloc (std::size_t);
-extern "C" void __libc_free (void*);
-
 namespace
 {
-    /** The return addresses of the calls that one thread made while recording. */
-    struct CallLog
-    {
-        void add (void* caller) noexcept
-        {
-            if (size < (int) callers.size())
-                callers[(size_t) size++] = caller;
-        }
+    using namespace klvtest;
 
-        std::array<void*, 1 << 16> callers {};
-        int size = 0;
-    };
-
-    CallLog hostAllocatorCalls, heapCalls;
-    thread_local bool recording = false;
-
-    struct Recording
-    {
-        Recording()   { hostAllocatorCalls.size = heapCalls.size = 0; recording = true; }
-        ~Recording()  { recording = false; }
-    };
-
-    void recordHostAllocatorCall (void* caller) noexcept
-    {
-        if (recording)
-            hostAllocatorCalls.add (caller);
-    }
-}
-
-// The host's allocation functions and heap: the first definitions in the process, so
-// every module that does not bind its own reaches them.
-void* operator new (std::size_t size)
-{
-    recordHostAllocatorCall (__builtin_return_address (0));
-
-    if (auto* block = __libc_malloc (size == 0 ? 1 : size))
-        return block;
-
-    throw std::bad_alloc();
-}
-
-void operator delete (void* block) noexcept
-{
-    recordHostAllocatorCall (__builtin_return_address (0));
-    __libc_free (block);
-}
-
-void operator delete (void* block, std::size_t) noexcept
-{
-    recordHostAllocatorCall (__builtin_return_address (0));
-    __libc_free (block);
-}
-
-extern "C" void* malloc (std::size_t size)
-{
-    if (recording)
-        heapCalls.add (__builtin_return_address (0));
-
-    return __libc_malloc (size);
-}
-
-namespace
-{
     const juce::File vst3Library { KLV_VST3_LIBRARY };
     const juce::File unityLibrary { KLV_UNITY_LIBRARY };
 
@@ -89,35 +25,6 @@ namespace
     juce::File bundleOf (const juce::File& library)
     {
         return library.getParentDirectory().getParentDirectory().getParentDirectory();
-    }
-
-    const void* moduleBaseOf (const void* address)
-    {
-        Dl_info info {};
-        return dladdr (address, &info) != 0 ? info.dli_fbase : nullptr;
-    }
-
-    const void* loadedModuleBase (const juce::File& library)
-    {
-        auto* handle = dlopen (library.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_NOLOAD);
-
-        if (handle == nullptr)
-            return nullptr;
-
-        const auto* base = moduleBaseOf (dlsym (handle, "GetPluginFactory"));
-        dlclose (handle);
-        return base;
-    }
-
-    int callsFrom (const CallLog& log, const void* moduleBase)
-    {
-        int count = 0;
-
-        for (int i = 0; i < log.size; ++i)
-            if (moduleBaseOf (log.callers[(size_t) i]) == moduleBase)
-                ++count;
-
-        return count;
     }
 
     struct ModuleSymbols
@@ -201,7 +108,7 @@ TEST (AllocationGuardInAHost, thePlugInsAllocationsNeverReachTheHostsAllocator)
     juce::MemoryBlock state;
 
     {
-        const Recording recording;
+        const HeapRecording recording;
         instance->prepareToPlay (48000.0, 512);
         instance->getStateInformation (state);
 
@@ -211,9 +118,9 @@ TEST (AllocationGuardInAHost, thePlugInsAllocationsNeverReachTheHostsAllocator)
         instance->releaseResources();
     }
 
-    EXPECT_GT (callsFrom (heapCalls, plugIn), 0) << "the plug-in allocated nothing to watch";
-    EXPECT_GT (callsFrom (hostAllocatorCalls, host), 0) << "the host's own allocations went uncounted";
-    EXPECT_EQ (callsFrom (hostAllocatorCalls, plugIn), 0) << "the plug-in used the host's allocation functions";
+    EXPECT_GT (callsFrom (heapCalls(), plugIn), 0) << "the plug-in allocated nothing to watch";
+    EXPECT_GT (callsFrom (hostAllocatorCalls(), host), 0) << "the host's own allocations went uncounted";
+    EXPECT_EQ (callsFrom (hostAllocatorCalls(), plugIn), 0) << "the plug-in used the host's allocation functions";
 }
 
 TEST (AllocationGuardInAHost, eachDeliverableDefinesTheAllocationFunctionsWithoutExportingThem)

@@ -1,3 +1,4 @@
+#include "Pixels.h"
 #include "ViewTree.h"
 #include "trellis/TextShadowView.h"
 
@@ -9,6 +10,7 @@
 namespace
 {
 using klvtest::ViewNode;
+using klvtest::mostOpaquePixel;
 using trellis::RawTextView;
 using trellis::TextShadowView;
 using trellis::TextView;
@@ -30,18 +32,6 @@ struct TextElement
     ViewNode text = ViewNode::make<TextView, TextShadowView>();
     std::vector<std::unique_ptr<RawTextView>> raw;
 };
-
-juce::Colour mostOpaquePixel (const juce::Image& image)
-{
-    juce::Colour best;
-
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            if (const auto c = image.getPixelAt (x, y); c.getAlpha() > best.getAlpha())
-                best = c;
-
-    return best;
-}
 
 TEST (TextView, RawStringsAreJoinedAsTheyAre)
 {

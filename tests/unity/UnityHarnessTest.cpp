@@ -1,3 +1,5 @@
+#include "unity/LibraryHeapCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -11,6 +13,9 @@
 
 namespace
 {
+    constexpr juce::uint32 playing = stateIsPlaying;
+    constexpr juce::uint32 preparedSize = 256;
+
     /** What Unity must be told about each parameter, taken from the processor itself. */
     struct ExpectedParameter
     {
@@ -30,12 +35,32 @@ namespace
         return expected;
     }
 
-    /** The Unity library, opened on its own as the engine opens it. */
+    /** Unity's index and the normalised value of a parameter's text, as this build's processor gives them. */
+    struct ParameterSetting
+    {
+        int index;
+        float value;
+    };
+
+    ParameterSetting settingOf (const juce::String& name, const juce::String& text)
+    {
+        const std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
+        const auto& parameters = processor->getParameters();
+
+        for (int i = 0; i < parameters.size(); ++i)
+            if (parameters[i]->getName (64) == name)
+                return { i, parameters[i]->getValueForText (text) };
+
+        ADD_FAILURE() << "no parameter " << name;
+        return { -1, 0.0f };
+    }
+
+    /** The Unity library, opened on its own as the engine opens it, and like the engine
+        kept loaded until the process ends: the framework's threads outlive its instances. */
     class UnityLibrary
     {
     public:
         UnityLibrary() : handle (dlopen (KLV_UNITY_LIBRARY, RTLD_NOW | RTLD_LOCAL)) {}
-        ~UnityLibrary()   { if (handle != nullptr) dlclose (handle); }
 
         UnityAudioEffectDefinition* effect() const
         {
@@ -52,18 +77,65 @@ namespace
         void* handle;
     };
 
+    /** An interleaved buffer of Unity's. */
+    struct Interleaved
+    {
+        int channels;
+        std::vector<float> samples;
+
+        int frames() const                        { return (int) samples.size() / channels; }
+        float at (int frame, int channel) const   { return samples[(size_t) (frame * channels + channel)]; }
+
+        float peak (int channel) const
+        {
+            float peak = 0.0f;
+
+            for (int frame = 0; frame < frames(); ++frame)
+                peak = std::max (peak, std::abs (at (frame, channel)));
+
+            return peak;
+        }
+
+        bool sounds() const
+        {
+            for (int channel = 0; channel < channels; ++channel)
+                if (peak (channel) > 0.0f)
+                    return true;
+
+            return false;
+        }
+    };
+
+    /** A different tone on every channel, starting at the given frame. */
+    Interleaved tone (int channels, int frames, int firstFrame = 0)
+    {
+        Interleaved buffer { channels, std::vector<float> ((size_t) (channels * frames)) };
+
+        for (int frame = 0; frame < frames; ++frame)
+            for (int channel = 0; channel < channels; ++channel)
+                buffer.samples[(size_t) (frame * channels + channel)]
+                    = 0.5f * (float) std::sin (0.01 * (firstFrame + frame) * (channel + 1));
+
+        return buffer;
+    }
+
+    Interleaved silence (int channels, int frames)
+    {
+        return { channels, std::vector<float> ((size_t) (channels * frames)) };
+    }
+
     /** One effect instance with the state block Unity keeps for it. */
     class EffectInstance
     {
     public:
-        EffectInstance (UnityAudioEffectDefinition& definitionToUse, juce::uint32 dspBufferSize)
+        EffectInstance (UnityAudioEffectDefinition& definitionToUse, juce::uint32 dspBufferSize = preparedSize)
             : definition (definitionToUse)
         {
             state.structSize = sizeof (state);
             state.sampleRate = 48000;
             state.dspBufferSize = dspBufferSize;
             state.hostAPIVersion = UNITY_AUDIO_PLUGIN_API_VERSION;
-            state.flags = stateIsPlaying;
+            state.flags = playing;
             state.internal = &state; // any non-null engine handle
             created = definition.create (&state) == 0 && state.effectData != nullptr;
         }
@@ -74,32 +146,80 @@ namespace
                 definition.release (&state);
         }
 
-        /** Runs one interleaved buffer and returns the output. */
-        std::vector<float> process (const std::vector<float>& input, int channels, juce::uint32 flags)
+        /** Runs one interleaved buffer, Unity's channel count in and out, and returns the output. */
+        Interleaved process (const Interleaved& input, juce::uint32 flags = playing)
+        {
+            Interleaved output { input.channels, std::vector<float> (input.samples.size(), 123.0f) };
+            auto in = input.samples;
+            runInPlace (in.data(), output.samples.data(), input.frames(), input.channels, flags);
+            return output;
+        }
+
+        void runInPlace (float* in, float* out, int frames, int channels, juce::uint32 flags = playing)
         {
             state.flags = flags;
-            std::vector<float> output (input.size(), 123.0f);
-            const auto frames = (unsigned int) (input.size() / (size_t) channels);
-            auto in = input;
-            EXPECT_EQ (definition.process (&state, in.data(), output.data(), frames, channels, channels), 0);
-            return output;
+            EXPECT_EQ (definition.process (&state, in, out, (unsigned int) frames, channels, channels), 0);
+        }
+
+        void set (const juce::String& name, const juce::String& text)
+        {
+            const auto setting = settingOf (name, text);
+            ASSERT_EQ (definition.setFloatParameter (&state, setting.index, setting.value), 0);
+        }
+
+        void configure (const char* input, const char* output)
+        {
+            set ("Input Channel Config", input);
+            set ("Output Channel Config", output);
+        }
+
+        /** The value and text that Unity reads back. */
+        std::pair<float, juce::String> get (const juce::String& name)
+        {
+            float value = -1.0f;
+            char text[16] = {};
+            EXPECT_EQ (definition.getFloatParameter (&state, settingOf (name, {}).index, &value, text), 0);
+            return { value, text };
+        }
+
+        /** Plays the tone in prepared-size buffers, as Unity does, giving the library's message
+            thread time to build the chain, until it sounds and for a while after, so that any
+            rebuild and fade are over. Hands every output to the check. False when it never sounds. */
+        template <typename Check>
+        bool settle (int channels, Check&& check)
+        {
+            const auto start = juce::Time::getMillisecondCounter();
+            int frame = 0;
+            bool sounded = false;
+
+            while (juce::Time::getMillisecondCounter() - start < 600 || ! sounded)
+            {
+                if (juce::Time::getMillisecondCounter() - start > 10000)
+                    return false;
+
+                const auto output = process (tone (channels, (int) preparedSize, frame));
+                check (output);
+                sounded = output.sounds();
+                frame += (int) preparedSize;
+                juce::Thread::sleep (1);
+            }
+
+            return true;
+        }
+
+        bool settle (int channels)   { return settle (channels, [] (const Interleaved&) {}); }
+
+        /** Enough silence that every filter and convolution of the chain is at rest again. */
+        void rest (int channels)
+        {
+            for (int i = 0; i < 200; ++i)
+                process (silence (channels, (int) preparedSize));
         }
 
         UnityAudioEffectDefinition& definition;
         UnityAudioEffectState state {};
         bool created = false;
     };
-
-    std::vector<float> interleavedTone (int channels, int frames)
-    {
-        std::vector<float> samples ((size_t) (channels * frames));
-
-        for (int frame = 0; frame < frames; ++frame)
-            for (int channel = 0; channel < channels; ++channel)
-                samples[(size_t) (frame * channels + channel)] = 0.5f * (float) std::sin (0.01 * frame * (channel + 1));
-
-        return samples;
-    }
 
     class UnityHarness : public ::testing::Test
     {
@@ -111,9 +231,35 @@ namespace
             ASSERT_NE (definition, nullptr);
         }
 
-        UnityLibrary library;
+        inline static const UnityLibrary library;
         UnityAudioEffectDefinition* definition = nullptr;
     };
+
+    /** Configurations whose input takes every channel Unity hands over; the output may be narrower. */
+    struct ChannelCase
+    {
+        int channels;
+        const char* input;
+        const char* output;
+        int outputChannels;
+    };
+
+    const ChannelCase channelCases[] = {
+        { 1, "Mono", "Mono", 1 },
+        { 2, "Stereo", "Mono", 1 },
+        { 3, "LCR", "Stereo", 2 },
+        { 4, "1st Order Ambisonic", "Stereo", 2 },
+        { 5, "5.0ch", "Quad", 4 },
+        { 6, "5.1ch", "Stereo", 2 },
+        { 7, "7.0ch", "5.1ch", 6 },
+        { 8, "7.1ch", "5.0ch", 5 },
+    };
+
+    void expectSilentBeyond (const Interleaved& output, int outputChannels)
+    {
+        for (int channel = outputChannels; channel < output.channels; ++channel)
+            ASSERT_EQ (output.peak (channel), 0.0f) << "channel " << channel << " of " << output.channels;
+    }
 }
 
 TEST_F (UnityHarness, describesOneEffectWithTheProcessorsParameters)
@@ -141,34 +287,186 @@ TEST_F (UnityHarness, describesOneEffectWithTheProcessorsParameters)
     }
 }
 
-TEST_F (UnityHarness, processesInterleavedBuffersOfAnySize)
+TEST_F (UnityHarness, everyChannelCountIsRenderedInSlicesLikePreparedSizeBuffers)
 {
-    constexpr int channels = 2;
-    EffectInstance effect (*definition, 256);
-    ASSERT_TRUE (effect.created);
-
-    // Unity may hand over more frames than it announced: the wrapper runs them in slices.
-    for (const int frames : { 256, 64, 1, 1000, 1024, 4096 })
+    for (const auto& c : channelCases)
     {
-        SCOPED_TRACE (frames);
-        const auto output = effect.process (interleavedTone (channels, frames), channels, stateIsPlaying);
+        SCOPED_TRACE (juce::String (c.channels) + " channels, " + c.input + " to " + c.output);
+        EffectInstance effect (*definition);
+        ASSERT_TRUE (effect.created);
+        effect.configure (c.input, c.output);
+        ASSERT_TRUE (effect.settle (c.channels, [&] (const Interleaved& out) { expectSilentBeyond (out, c.outputChannels); }));
 
-        for (const auto sample : output)
-            ASSERT_TRUE (std::isfinite (sample) && std::abs (sample) <= 2.0f) << sample;
+        // The reference: the tone from a chain at rest, in buffers of the prepared size.
+        constexpr int longest = 4096;
+        effect.rest (c.channels);
+        Interleaved reference { c.channels, {} };
+
+        for (int frame = 0; frame < longest; frame += (int) preparedSize)
+        {
+            const auto part = effect.process (tone (c.channels, (int) preparedSize, frame));
+            reference.samples.insert (reference.samples.end(), part.samples.begin(), part.samples.end());
+        }
+
+        ASSERT_TRUE (reference.sounds());
+        expectSilentBeyond (reference, c.outputChannels);
+
+        // Unity may hand over fewer or more frames than it announced: the client runs them in slices.
+        for (const int frames : { 1, 100, 256, 1000, 1024, longest })
+        {
+            SCOPED_TRACE (juce::String (frames) + " frames");
+            effect.rest (c.channels);
+            const auto output = effect.process (tone (c.channels, frames));
+
+            for (int frame = 0; frame < frames; ++frame)
+                for (int channel = 0; channel < c.channels; ++channel)
+                    ASSERT_NEAR (output.at (frame, channel), reference.at (frame, channel), 1.0e-6f)
+                        << "frame " << frame << ", channel " << channel;
+        }
     }
 }
 
-TEST_F (UnityHarness, passesAudioThroughWhileNotPlaying)
+TEST_F (UnityHarness, isBypassedUnlessPlayingUnpausedAndUnmuted)
 {
     constexpr int channels = 2;
-    EffectInstance effect (*definition, 512);
+    EffectInstance effect (*definition);
     ASSERT_TRUE (effect.created);
-    const auto input = interleavedTone (channels, 700);
+    effect.configure ("Stereo", "Mono");
+    ASSERT_TRUE (effect.settle (channels));
 
-    for (const auto flags : { 0u, (juce::uint32) (stateIsPlaying | stateIsPaused), (juce::uint32) (stateIsPlaying | stateIsMuted) })
+    const struct { juce::uint32 flags; bool bypassed; } cases[] = {
+        { 0, true },
+        { stateIsPlaying, false },
+        { stateIsPlaying | stateIsPaused, true },
+        { stateIsPlaying | stateIsMuted, true },
+        { stateIsPlaying | stateIsPaused | stateIsMuted, true },
+        { stateIsPaused, true },
+        { stateIsMuted, true },
+        { stateIsPlaying | statIsSideChainTarget, false },
+    };
+
+    const auto input = tone (channels, 700);
+
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE (flags);
-        EXPECT_EQ (effect.process (input, channels, flags), input);
+        SCOPED_TRACE ("flags " + juce::String (c.flags));
+        const auto output = effect.process (input, c.flags);
+
+        if (c.bypassed)
+        {
+            EXPECT_EQ (output.samples, input.samples);
+        }
+        else
+        {
+            EXPECT_GT (output.peak (0), 0.0f);
+            EXPECT_EQ (output.peak (1), 0.0f);   // the mono output leaves the second channel silent
+        }
+    }
+}
+
+TEST_F (UnityHarness, masterGainScalesTheOutput)
+{
+    // First-order ambisonics through at rest: the output is the input times the master gain.
+    constexpr int channels = 4;
+    EffectInstance effect (*definition);
+    ASSERT_TRUE (effect.created);
+    effect.configure ("1st Order Ambisonic", "1st Order Ambisonic");
+    ASSERT_TRUE (effect.settle (channels));
+
+    const struct { const char* text; const char* readBack; float factor; } cases[] = {
+        { "0", "0.0dB", 1.0f },
+        { "-20", "-20.0dB", 0.1f },
+        { "-6", "-6.0dB", 0.5011872f },
+        { "6", "6.0dB", 1.9952623f },
+        { "12", "12.0dB", 2.0f },    // limited to twice the level
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        effect.set ("Master Gain", c.text);
+        EXPECT_FLOAT_EQ (effect.get ("Master Gain").first, settingOf ("Master Gain", c.text).value);
+        EXPECT_EQ (effect.get ("Master Gain").second, c.readBack);
+
+        effect.process (tone (channels, (int) preparedSize));   // the gain stage ramps over one block
+        const auto input = tone (channels, 1000);
+        const auto output = effect.process (input);
+
+        for (size_t i = 0; i < input.samples.size(); ++i)
+            ASSERT_NEAR (output.samples[i], c.factor * input.samples[i], 1.0e-5f) << "sample " << i;
+    }
+}
+
+TEST_F (UnityHarness, outputConfigurationChoosesTheChannelsThatSound)
+{
+    constexpr int channels = 8;
+    EffectInstance effect (*definition);
+    ASSERT_TRUE (effect.created);
+    effect.set ("Input Channel Config", "1st Order Ambisonic");
+
+    const struct { const char* output; int outputChannels; } cases[] = {
+        { "Stereo", 2 },
+        { "Mono", 1 },
+        { "Quad", 4 },
+        { "8ch Cube", 8 },
+        { "Stereo", 2 },
+    };
+
+    int previousChannels = channels;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.output);
+        effect.set ("Output Channel Config", c.output);
+        EXPECT_EQ (effect.get ("Output Channel Config").second, c.output);
+
+        // Beyond both the old and the new output nothing sounds, not even while the chain changes.
+        const auto widest = std::max (previousChannels, c.outputChannels);
+        ASSERT_TRUE (effect.settle (channels, [&] (const Interleaved& out) { expectSilentBeyond (out, widest); }));
+
+        const auto output = effect.process (tone (channels, 1000));
+        expectSilentBeyond (output, c.outputChannels);
+        EXPECT_GT (output.peak (c.outputChannels - 1), 0.0f) << "the last output channel is silent";
+        previousChannels = c.outputChannels;
+    }
+}
+
+TEST_F (UnityHarness, processCallbacksDoNotAllocateOnceRunning)
+{
+    const struct { int channels; const char* input; const char* output; } cases[] = {
+        { 1, "Mono", "Binaural(QSB)" },
+        { 2, "Stereo", "5.1ch" },
+        { 4, "1st Order Ambisonic", "Binaural(QSB)" },
+        { 8, "7.1ch", "3rd Order Ambisonic" },
+    };
+
+    {
+        const klvtest::LibraryHeapCounter counter;
+        const EffectInstance effect (*definition);
+        ASSERT_GT (counter.getCount(), 0u) << "the library's allocations go uncounted";
+    }
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.channels) + " channels, " + c.input + " to " + c.output);
+        EffectInstance effect (*definition);
+        ASSERT_TRUE (effect.created);
+        effect.configure (c.input, c.output);
+        ASSERT_TRUE (effect.settle (c.channels));
+
+        for (const int frames : { 256, 1, 100, 1000, 4096 })
+        {
+            for (const auto flags : { playing, 0u })
+            {
+                SCOPED_TRACE (juce::String (frames) + " frames, flags " + juce::String (flags));
+                auto input = tone (c.channels, frames);
+                auto output = input;
+
+                const klvtest::LibraryHeapCounter counter;
+                effect.runInPlace (input.samples.data(), output.samples.data(), frames, c.channels, flags);
+                EXPECT_EQ (counter.getCount(), 0u);
+            }
+        }
     }
 }
 

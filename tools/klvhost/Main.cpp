@@ -1,4 +1,5 @@
 #include "klvhost/CommandLine.h"
+#include "klvhost/ModuleHeapCalls.h"
 #include "klvhost/ParameterControl.h"
 #include "klvhost/PluginHost.h"
 #include "klvhost/PluginIdentity.h"
@@ -43,6 +44,10 @@ namespace
     {
         const auto initial = commandLine.initialSettings();
         PluginHost host (commandLine.bundle, initial.sampleRate, initial.blockSize);
+
+        // Renders count the heap calls of the plug-in's own library.
+        if (! ModuleHeapCalls::watchModuleIn (host.getBundle()))
+            throw HostError ("cannot find the plug-in's library among the loaded ones: " + host.getBundle().getFullPathName());
         juce::Array<juce::var> results;
 
         for (const auto& action : commandLine.actions)

@@ -1,7 +1,6 @@
 #include "klvhost/PluginHost.h"
 
 #include "klvhost/CommandLine.h"
-#include "klvhost/ModuleHeapCalls.h"
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow", "-Wnon-virtual-dtor")
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
@@ -95,9 +94,6 @@ PluginHost::PluginHost (const juce::File& bundleToLoad, double rate, int size)
     if (instance == nullptr)
         throw HostError ("cannot create the plug-in from " + bundle.getFullPathName()
                          + (error.isNotEmpty() ? ": " + error : juce::String()));
-
-    if (! ModuleHeapCalls::watchModuleIn (bundle))
-        throw HostError ("cannot find the plug-in's library among the loaded ones: " + bundle.getFullPathName());
 }
 
 PluginHost::~PluginHost()

@@ -94,7 +94,7 @@ void DistanceAttenuationManager::changeListenerCallback (juce::ChangeBroadcaster
 void DistanceAttenuationManager::parameterChanged (const juce::String& id, float)
 {
     if (watchedIds.contains (id))
-        updateOnMessageThread (*this);
+        messageThreadUpdate.request();
 }
 
 } // namespace tessaline

@@ -2,6 +2,7 @@
 
 #include "core/AttenuationTypes.h"
 #include "core/ParameterInterfaces.h"
+#include "core/SceneUpdate.h"
 #include "core/SpatialAttenuation.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -41,6 +42,7 @@ private:
     SpatialGainAttenuation gainAttenuation;
     SpatialEqGainAttenuation eqAttenuation;
     const juce::StringArray watchedIds;
+    MessageThreadUpdate<DistanceAttenuationManager> messageThreadUpdate { *this };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (DistanceAttenuationManager)
 };

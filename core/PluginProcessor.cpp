@@ -94,20 +94,28 @@ void KelvaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     const AllocationHookScope allocationGuard (ignoreAllocation);
     const juce::ScopedNoDenormals noDenormals;
 
+    // Channels beyond the input bus are the host's output buffers: they hold no input, often
+    // the last block's output, which the chain would otherwise feed back into itself.
+    for (int channel = getTotalNumInputChannels(); channel < buffer.getNumChannels(); ++channel)
+        buffer.clear (channel, 0, buffer.getNumSamples());
+
     inputLevelAnalyzer->push (buffer);
     mainProcessorGraph->processBlock (buffer, midi);
     outputLevelAnalyzer->push (buffer);
 
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    // Only the output bus reaches the host; the channels above it are the input's alone.
+    const auto numOutputs = juce::jmin (buffer.getNumChannels(), getTotalNumOutputChannels());
+
+    for (int channel = 0; channel < numOutputs; ++channel)
     {
         auto* samples = buffer.getWritePointer (channel);
 
-        // The framework's clip lets NaN through: replace it by silence first.
+        // The framework's clip lets NaN through: NaN becomes silence in the same pass.
         for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (std::isnan (samples[i]))
-                samples[i] = 0.0f;
-
-        juce::FloatVectorOperations::clip (samples, samples, -clipLimit, clipLimit, buffer.getNumSamples());
+        {
+            const auto x = samples[i];
+            samples[i] = std::isnan (x) ? 0.0f : juce::jlimit (-clipLimit, clipLimit, x);
+        }
     }
 }
 

@@ -51,7 +51,7 @@ void RotationMatrixManager::computeMatrix (float yaw, float pitch, float roll)
 void RotationMatrixManager::parameterChanged (const juce::String& id, float)
 {
     if (watchedIds.contains (id))
-        updateOnMessageThread (*this);
+        messageThreadUpdate.request();
 }
 
 } // namespace tessaline

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SceneUpdate.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
@@ -27,6 +29,7 @@ private:
     juce::dsp::Matrix<double> matrix { 3, 3 };
     IParameterValueProvider& parameters;
     const juce::StringArray watchedIds;
+    MessageThreadUpdate<RotationMatrixManager> messageThreadUpdate { *this };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (RotationMatrixManager)
 };

@@ -2,20 +2,19 @@
 
 #include "core/ParameterInterfaces.h"
 
+#include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
+
+#include <atomic>
 
 namespace tessaline
 {
 
 /** How the scene managers follow parameters: each listens to a list of ids and recomputes
-    on the message thread. The manager creates its weak-reference master on the message
-    thread before it listens, so references taken later on other threads only copy it. */
+    on the message thread. */
 template <typename Manager>
 void startWatching (Manager& manager, IParameterValueProvider& parameters, const juce::StringArray& ids)
 {
-    const juce::WeakReference<Manager> createsTheMasterNow (&manager);
-    juce::ignoreUnused (createsTheMasterNow);
-
     for (const auto& id : ids)
         parameters.addParameterListener (id, &manager);
 }
@@ -27,23 +26,44 @@ void stopWatching (Manager& manager, IParameterValueProvider& parameters, const 
         parameters.removeParameterListener (id, &manager);
 }
 
-/** Runs manager.update() at once on the message thread; from any other thread (host
-    automation arrives on the audio thread) it posts the update, which is dropped if the
-    manager has gone by the time it runs. */
+/** Runs a manager's update() on the message thread: at once when asked there. Asked on any
+    other thread (host automation arrives on the audio thread), it only raises a flag that its
+    timer picks up on the message thread, since posting a message would allocate and lock on
+    the asking thread. The timer dies with its manager, so an update asked too late is dropped.
+    Create and destroy it on the message thread: it keeps that thread's id, because asking the
+    framework which thread is the message thread takes a lock. */
 template <typename Manager>
-void updateOnMessageThread (Manager& manager)
+class MessageThreadUpdate : private juce::Timer
 {
-    if (juce::MessageManager::existsAndIsCurrentThread())
+public:
+    explicit MessageThreadUpdate (Manager& managerToUpdate)
+        : manager (managerToUpdate), messageThread (juce::Thread::getCurrentThreadId())
     {
-        manager.update();
-        return;
+        startTimer (pollMilliseconds);
     }
 
-    juce::MessageManager::callAsync ([weak = juce::WeakReference<Manager> (&manager)]() mutable
+    ~MessageThreadUpdate() override  { stopTimer(); }
+
+    void request()
     {
-        if (auto* target = weak.get())
-            target->update();
-    });
-}
+        if (juce::Thread::getCurrentThreadId() == messageThread)
+            manager.update();
+        else
+            pending.store (true);
+    }
+
+private:
+    void timerCallback() override
+    {
+        if (pending.exchange (false))
+            manager.update();
+    }
+
+    static constexpr int pollMilliseconds = 10;
+
+    Manager& manager;
+    const juce::Thread::ThreadID messageThread;
+    std::atomic<bool> pending { false };
+};
 
 } // namespace tessaline

@@ -88,7 +88,7 @@ void SourceGroupPositionManager::changeListenerCallback (juce::ChangeBroadcaster
 void SourceGroupPositionManager::parameterChanged (const juce::String& id, float)
 {
     if (watchedIds.contains (id))
-        updateOnMessageThread (*this);
+        messageThreadUpdate.request();
 }
 
 void SourceGroupPositionManager::getPositionsLockFree (PositionList& out)

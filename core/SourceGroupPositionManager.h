@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PositionList.h"
+#include "core/SceneUpdate.h"
 #include "core/SingleReaderHandOver.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -45,6 +46,7 @@ private:
     IParameterValueProvider& valueProvider;
     SingleReaderHandOver<PositionList> positions;
     const juce::StringArray watchedIds;
+    MessageThreadUpdate<SourceGroupPositionManager> messageThreadUpdate { *this };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SourceGroupPositionManager)
 };

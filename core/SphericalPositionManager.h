@@ -57,7 +57,7 @@ public:
     void parameterChanged (const juce::String& id, float) override
     {
         if (watchedIds.contains (id))
-            updateOnMessageThread (*this);
+            messageThreadUpdate.request();
     }
 
     const T pi = (T) 3.141592653589793;
@@ -71,6 +71,7 @@ private:
     IParameterValueProvider& parameters;
     ICartesianPositionProvider& position;
     const juce::StringArray watchedIds;
+    MessageThreadUpdate<SphericalPositionManager> messageThreadUpdate { *this };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SphericalPositionManager)
 };

@@ -2,7 +2,7 @@
 
 #include "core/ParameterIds.h"
 #include "engine/AmbisonicChannelSets.h"
-#include "engine/MatrixRow.h"
+#include "engine/MatrixMix.h"
 
 #include <cmath>
 
@@ -21,11 +21,6 @@ void AmbisonicDecoder::setOrder (int newOrder)
 {
     if (order.exchange (newOrder) != newOrder)
         matrix = selectDecoderMatrix (outputConfig, newOrder, matrixSet);
-}
-
-void AmbisonicDecoder::prepareToPlay (double, int maximumExpectedSamplesPerBlock)
-{
-    inputs.setSize (decoderMatrixRows, maximumExpectedSamplesPerBlock);
 }
 
 bool AmbisonicDecoder::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -49,36 +44,19 @@ void AmbisonicDecoder::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     const auto db = provider->getValue (ParameterIds::WChannelGain());
     wGain = db > -100.0f ? std::pow (10.0f, db * 0.05f) : 0.0f;   // NaN fails the test: silence
 
-    const auto chunkSize = inputs.getNumSamples();
-
-    if (chunkSize == 0)
-    {
-        buffer.clear();
-        return;
-    }
-
-    for (int start = 0; start < buffer.getNumSamples(); start += chunkSize)
-        decode (buffer, start, juce::jmin (chunkSize, buffer.getNumSamples() - start));
-}
-
-void AmbisonicDecoder::decode (juce::AudioBuffer<float>& buffer, int start, int numSamples)
-{
+    const auto numSamples = buffer.getNumSamples();
     const auto numSpeakers = (int) juce::jmin (matrix.numSpeakers, (size_t) buffer.getNumChannels());
-    const auto numRows = (int) juce::jmin (matrix.numRows, (size_t) buffer.getNumChannels(), (size_t) inputs.getNumChannels());
-
-    // The stream goes to aligned storage first, so the speaker feeds can overwrite the block.
-    for (int row = 0; row < numRows; ++row)
-        inputs.copyFrom (row, 0, buffer, row, start, numSamples);
+    const auto numRows = (int) juce::jmin (matrix.numRows, (size_t) buffer.getNumChannels());
 
     if (numRows > 0)
-        inputs.applyGain (0, 0, numSamples, wGain);
+        buffer.applyGain (0, 0, numSamples, wGain);
 
-    for (int speaker = 0; speaker < numSpeakers; ++speaker)
-        mixMatrixRow (inputs.getArrayOfReadPointers(), numRows, matrix.coefficients + speaker, matrix.numSpeakers,
-                      buffer.getWritePointer (speaker, start), numSamples);
+    // The speaker feeds overwrite the stream in place: the mix reads each run of samples whole first.
+    mixMatrix (buffer.getArrayOfReadPointers(), numRows, buffer.getArrayOfWritePointers(), numSpeakers,
+               matrix.coefficients, matrix.numSpeakers, 1, numSamples);
 
     for (int channel = numSpeakers; channel < buffer.getNumChannels(); ++channel)
-        buffer.clear (channel, start, numSamples);
+        buffer.clear (channel, 0, numSamples);
 }
 
 } // namespace tessaline

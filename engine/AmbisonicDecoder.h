@@ -24,21 +24,17 @@ public:
     DecoderMatrixSet getMatrixSet() const noexcept  { return matrixSet; }
 
     const juce::String getName() const override   { return "AmbisonicDecoder"; }
-    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using ProcessorBase::processBlock;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
 private:
-    void decode (juce::AudioBuffer<float>& buffer, int start, int numSamples);
-
     float wGain = 1.0f;
     std::atomic<int> order { 0 };
     DecoderMatrix matrix;
     const ChannelConfigId outputConfig;
     const DecoderMatrixSet matrixSet;
     IProcessorStateProvider* const provider;
-    juce::AudioBuffer<float> inputs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AmbisonicDecoder)
 };

@@ -1,7 +1,7 @@
 #include "engine/AmbisonicSceneRotator.h"
 
 #include "core/ParameterIds.h"
-#include "engine/MatrixRow.h"
+#include "engine/MatrixMix.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -90,11 +90,6 @@ bool AmbisonicSceneRotator::isBusesLayoutSupported (const BusesLayout& layouts) 
 {
     constexpr int firstOrderChannels = 4;
     return layouts.getMainInputChannels() >= firstOrderChannels && layouts.getMainOutputChannels() >= firstOrderChannels;
-}
-
-void AmbisonicSceneRotator::prepareToPlay (double, int maximumBlockSize)
-{
-    rotateBuffer.setSize (maxBandSize, maximumBlockSize, false, false, true);
 }
 
 float AmbisonicSceneRotator::getMatrixEntry (int order, int row, int column) const noexcept
@@ -217,41 +212,25 @@ void AmbisonicSceneRotator::processBlock (juce::AudioBuffer<float>& buffer, juce
                   stateProvider->getValue (ParameterIds::Panner3D_PITCH()),
                   stateProvider->getValue (ParameterIds::Panner3D_ROLL()));
 
-    const auto chunkSize = rotateBuffer.getNumSamples();
-
-    if (chunkSize == 0)
-        return;
-
     const auto numChannels = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
     const auto rotatedOrder = juce::jmin (orderFittingChannels (numChannels), outputOrder);
 
-    // Hosts may send blocks longer than prepared: rotate them in prepared-size pieces.
-    for (int start = 0; start < buffer.getNumSamples(); start += chunkSize)
-    {
-        const auto length = juce::jmin (chunkSize, buffer.getNumSamples() - start);
-
-        for (int order = 1; order <= rotatedOrder; ++order)
-            rotateOrder (buffer, order, start, length);
-    }
+    for (int order = 1; order <= rotatedOrder; ++order)
+        rotateOrder (buffer, order);
 
     // A higher-order input is cut to the output's order.
     for (int channel = channelsOfOrder (rotatedOrder); channel < buffer.getNumChannels(); ++channel)
         buffer.clear (channel, 0, buffer.getNumSamples());
 }
 
-void AmbisonicSceneRotator::rotateOrder (juce::AudioBuffer<float>& buffer, int order, int start, int numSamples)
+void AmbisonicSceneRotator::rotateOrder (juce::AudioBuffer<float>& buffer, int order)
 {
     const auto first = order * order;
     const auto size = 2 * order + 1;
-    const auto* matrix = shMatrix.data() + offsetOfOrderBlock (order);
 
-    // The order's inputs go to aligned storage, so each output row can overwrite its channel.
-    for (int column = 0; column < size; ++column)
-        rotateBuffer.copyFrom (column, 0, buffer, first + column, start, numSamples);
-
-    for (int row = 0; row < size; ++row)
-        mixMatrixRow (rotateBuffer.getArrayOfReadPointers(), size, matrix + row * size, 1,
-                      buffer.getWritePointer (first + row, start), numSamples);
+    // Each order is rotated in place: the mix reads each run of samples whole first.
+    mixMatrix (buffer.getArrayOfReadPointers() + first, size, buffer.getArrayOfWritePointers() + first, size,
+               shMatrix.data() + offsetOfOrderBlock (order), 1, (size_t) size, buffer.getNumSamples());
 }
 
 } // namespace tessaline

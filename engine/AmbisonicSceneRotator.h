@@ -31,7 +31,6 @@ public:
     AmbisonicSceneRotator (IProcessorStateProvider* provider, ChannelConfigId inputConfig, ChannelConfigId outputConfig);
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
-    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using ProcessorBase::processBlock;
 
@@ -48,7 +47,7 @@ private:
     void buildFirstOrder (float yaw, float pitch, float roll);
     void buildOrder (int order, const Band& previous, Band& current) const;
     void storeBand (int order, const Band& band);
-    void rotateOrder (juce::AudioBuffer<float>& buffer, int order, int start, int numSamples);
+    void rotateOrder (juce::AudioBuffer<float>& buffer, int order);
 
     IProcessorStateProvider* const stateProvider;
     const int inputOrder, outputOrder;
@@ -56,7 +55,6 @@ private:
     std::array<std::array<double, 3>, 3> rotation {};
     std::array<float, offsetOfOrderBlock (maxOrder + 1)> shMatrix {};
     Band previousBand {}, currentBand {};
-    juce::AudioBuffer<float> rotateBuffer;
 
     float lastYaw = 0.0f, lastPitch = 0.0f, lastRoll = 0.0f;
     bool matrixBuilt = false;

@@ -1,6 +1,9 @@
 #include "trellis/ReactApplicationRoot.h"
 
 #include "trellis/CanvasView.h"
+#include "trellis/ComboBoxView.h"
+#include "trellis/ImageView.h"
+#include "trellis/ScrollView.h"
 #include "trellis/TextShadowView.h"
 #include "trellis/TextView.h"
 
@@ -68,14 +71,13 @@ void ReactApplicationRoot::resetViewRegistry()
 
 void ReactApplicationRoot::registerDefaultViewTypes()
 {
-    // Canvas, combo box, image and scroll views are plain views until their own types exist.
     viewRegistry->registerViewType ("Text", makeFactory<TextView, TextShadowView>());
     viewRegistry->registerViewType ("View", makeFactory<View>());
     viewRegistry->registerViewType ("CanvasView", makeFactory<CanvasView>());
-    viewRegistry->registerViewType ("ComboBoxView", makeFactory<View>());
-    viewRegistry->registerViewType ("Image", makeFactory<View>());
-    viewRegistry->registerViewType ("ScrollView", makeFactory<View>());
-    viewRegistry->registerViewType ("ScrollViewContentView", makeFactory<View>());
+    viewRegistry->registerViewType ("ComboBoxView", makeFactory<ComboBoxView>());
+    viewRegistry->registerViewType ("Image", makeFactory<ImageView>());
+    viewRegistry->registerViewType ("ScrollView", makeFactory<ScrollView>());
+    viewRegistry->registerViewType ("ScrollViewContentView", makeFactory<View, ScrollViewContentShadowView>());
 }
 
 void ReactApplicationRoot::resized()

@@ -107,11 +107,16 @@ void ShadowView::flushViewLayout()
         }
     }
 
+    placeViewAndFlushChildren (layoutBox());
+}
+
+void ShadowView::placeViewAndFlushChildren (juce::Rectangle<float> box)
+{
     const juce::WeakReference<ShadowView> self (this);
     const auto childNodes = childrenSnapshot();
 
     if (auto* v = getView())
-        placeView (*v, layoutBox());
+        placeView (*v, box);
 
     if (self == nullptr)
         return;

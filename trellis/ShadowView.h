@@ -31,8 +31,14 @@ public:
     const juce::NamedValueSet& getProps() const noexcept { return props; }
     const std::vector<ShadowView*>& getChildren() const noexcept { return children; }
 
+protected:
+    /** Where a flush puts the view: the box Yoga computed, relative to the parent node. */
+    virtual juce::Rectangle<float> layoutBox() const;
+
+    /** Moves the view to the box, then flushes the children at once. */
+    void placeViewAndFlushChildren (juce::Rectangle<float> box);
+
 private:
-    juce::Rectangle<float> layoutBox() const;
     std::vector<juce::WeakReference<ShadowView>> childrenSnapshot() const;
 
     YGNodeRef yogaNode;

@@ -2,6 +2,7 @@
 #include "core/ChannelConfigs.h"
 #include "support/AllocationCounter.h"
 #include "support/MessagePump.h"
+#include "support/RunningProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -243,4 +244,32 @@ TEST (KelvaneAudioProcessor, blocksAfterTheFirstTouchNoHeap)
     for (int i = 0; i < 8; ++i)   // enough to fill and overrun the meters' windows
         EXPECT_EQ (klvtest::countAllocations ([&] { processor.processBlock (block, midi); }), klvtest::AllocationCount {})
             << "block " << i;
+}
+
+TEST (KelvaneAudioProcessor, channelsBeyondTheInputBusAreNotHeardAsInput)
+{
+    // One input channel, eight outputs: the block's channels 1 to 7 hold whatever the host
+    // left in its output buffers. A first-order scene would hear them as Y, Z and X.
+    klvtest::RunningProcessor running (1, 8, { { "InputChannelConfig", "1st Order Ambisonic" }, { "OutputChannelConfig", "8ch Cube" } }, 512);
+
+    juce::AudioBuffer<float> clean (8, 512);
+    clean.clear();
+    for (int i = 0; i < 512; ++i)
+        clean.setSample (0, i, 0.5f);
+
+    ASSERT_TRUE (running.playUntilSettled (clean));
+
+    for (const auto leftover : { 0.0f, 1.0f, -0.7f })
+    {
+        juce::AudioBuffer<float> block;
+        block.makeCopyOf (clean);
+        for (int channel = 1; channel < 8; ++channel)
+            juce::FloatVectorOperations::fill (block.getWritePointer (channel), leftover, 512);
+
+        running.process (block);
+
+        // W alone reaches every corner of the cube alike.
+        for (int channel = 1; channel < 8; ++channel)
+            EXPECT_NEAR (block.getSample (channel, 511), block.getSample (0, 511), 1.0e-5f) << "leftover " << leftover << ", corner " << channel;
+    }
 }

@@ -180,3 +180,21 @@ TEST (TabulatedDecoderMatrices, rendersTheSphereEvenlyAtEveryTruncation)
         }
     }
 }
+
+TEST (TabulatedDecoderMatrices, aTranscodedSourceKeepsItsEnergyRoundTheCircleOnLayoutsWithHeight)
+{
+    // Where speakers crowd the front or the top, the first order is balanced so that every
+    // direction gets the same energy, and a source going round keeps within 1.5 dB at any order.
+    const ChannelConfigId layouts[] = { 25 /* 7.0.4ch */, 26 /* 7.1.4ch */, 36 /* Auro 7.1.4ch */, 39 /* 22.2ch */ };
+    const auto designed = designTabulatedDecoders();
+
+    for (const auto id : layouts)
+    {
+        const auto& decoder = designed[(size_t) (id - firstLayout)];
+        ASSERT_EQ (decoder.id, id);
+        EXPECT_LT (measureDecoder (decoder, 1).energySpreadDb, 0.1) << getConfigName (id);
+
+        for (int order = 1; order <= 7; ++order)
+            EXPECT_LT (measureTranscodedCircleDb (decoder, order), 1.5) << getConfigName (id) << " order " << order;
+    }
+}

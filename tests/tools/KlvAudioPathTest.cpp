@@ -262,14 +262,14 @@ namespace
 
 TEST_F (AudioPath, aTranscodedSourceLeadsTheLoudestSpeakerAndKeepsItsEnergyRoundTheCircle)
 {
-    // Where the energy strays more than 1.5 dB, the bound is the measured one: first order
-    // is broad for any of these layouts, and 5.1 leaves a 140 degree gap behind.
+    // Where the energy strays more than 1.5 dB, the bound is the measured one: Quad's first
+    // order is fixed by the product's own rows, and 5.1 leaves a 140 degree gap behind.
     struct Case { const char* layout; int order; double energyDecibels; };
 
-    for (const auto& c : { Case { "Quad", 1, 1.6 },    Case { "Quad", 3, 1.5 },    Case { "Quad", 7, 1.5 },
-                           Case { "5.1ch", 1, 2.5 },   Case { "5.1ch", 3, 1.8 },   Case { "5.1ch", 7, 1.8 },
-                           Case { "7.1.4ch", 1, 1.9 }, Case { "7.1.4ch", 3, 1.5 }, Case { "7.1.4ch", 7, 1.5 },
-                           Case { "22.2ch", 1, 2.5 },  Case { "22.2ch", 3, 1.5 },  Case { "22.2ch", 7, 1.5 } })
+    for (const auto& c : { Case { "Quad", 1, 1.51 },   Case { "Quad", 3, 1.5 },    Case { "Quad", 7, 1.5 },
+                           Case { "5.1ch", 1, 2.2 },   Case { "5.1ch", 3, 1.6 },   Case { "5.1ch", 7, 1.6 },
+                           Case { "7.1.4ch", 1, 1.5 }, Case { "7.1.4ch", 3, 1.5 }, Case { "7.1.4ch", 7, 1.5 },
+                           Case { "22.2ch", 1, 1.5 },  Case { "22.2ch", 3, 1.5 },  Case { "22.2ch", 7, 1.5 } })
     {
         const auto speakers = speakerDirections (c.layout);
         auto arguments = session (1, (int) speakers.size(), "Mono", c.layout);

@@ -1,5 +1,5 @@
 #include "MouseEvents.h"
-#include "ScriptFile.h"
+#include "ScriptedRoot.h"
 #include "trellis/ReactApplicationRoot.h"
 #include "trellis/TextShadowView.h"
 #include "trellis/TextView.h"
@@ -18,16 +18,6 @@ using ::testing::HasSubstr;
 
 namespace
 {
-/** Script helpers over the bridge: N is the bridge, root the root's id, and
-    make(type, props, children) creates a view, sets its properties and adds its children. */
-const juce::String prelude = "var N = __TrellisNative__, root = N.getRootInstanceId();"
-                             "function make(type, props, children) {"
-                             "  var id = N.createViewInstance(type);"
-                             "  for (var k in props) N.setViewProperty(id, k, props[k]);"
-                             "  (children || []).forEach(function (c) { N.addChild(id, c); });"
-                             "  return id;"
-                             "}";
-
 /** The tree below a view as type-ish(refId)[children] and 'raw text'. */
 juce::String describe (const juce::Component& component)
 {
@@ -60,18 +50,7 @@ View* findByRef (juce::Component& component, const juce::String& ref)
     return nullptr;
 }
 
-class Root : public ::testing::Test
-{
-protected:
-    Root() { root->setSize (200, 100); }
-
-    juce::var evaluate (const juce::String& code) { return root->evaluate (file.write (prelude + code)); }
-    juce::var eval (const juce::String& code) { return root->engine.invoke ("eval", { code }); }
-    View* viewOf (const juce::String& variable) { return root->getViewRegistry().lookup ((int) eval (variable)).first; }
-
-    klvtest::ScriptFile file;
-    std::unique_ptr<ReactApplicationRoot> root = std::make_unique<ReactApplicationRoot>();
-};
+using Root = klvtest::ScriptedRoot;
 
 //==============================================================================
 TEST_F (Root, bridgeBuildsChangesAndRemovesATree)
@@ -389,9 +368,7 @@ TEST_F (Root, hostileCallsAreScriptErrorsAndLeaveTheRootUsable)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.call);
-        const auto message = eval ("(function () { try { " + juce::String (c.call) + "; return 'no error'; }"
-                                   " catch (e) { return e instanceof Error ? e.message : 'not an Error'; } })()");
-        EXPECT_THAT (message.toString().toStdString(), HasSubstr (c.error));
+        EXPECT_THAT (errorOf (c.call).toStdString(), HasSubstr (c.error));
         EXPECT_EQ (describe (*root), tree);
     }
 

@@ -1,4 +1,5 @@
 #include "MouseEvents.h"
+#include "Rendering.h"
 #include "ScriptCallback.h"
 #include "trellis/View.h"
 #include "trellis/ViewTreeRoot.h"
@@ -13,25 +14,12 @@ namespace
 using trellis::View;
 using klvtest::ScriptCallback;
 using klvtest::mouseEventAt;
+using klvtest::expectPixel;
+using klvtest::render;
 
 juce::var array (std::initializer_list<juce::var> items)
 {
     return juce::Array<juce::var> (items);
-}
-
-juce::Image render (View& view)
-{
-    juce::Image image (juce::Image::ARGB, view.getWidth(), view.getHeight(), true);
-    juce::Graphics g (image);
-    view.paintEntireComponent (g, false);
-    return image;
-}
-
-void expectPixel (const juce::Image& image, int x, int y, juce::Colour expected)
-{
-    SCOPED_TRACE (juce::String (x) + ", " + juce::String (y));
-    const auto actual = image.getPixelAt (x, y);
-    EXPECT_EQ (actual.getARGB(), expected.getARGB()) << actual.toString() << " instead of " << expected.toString();
 }
 
 struct RootView : View, trellis::ViewTreeRoot

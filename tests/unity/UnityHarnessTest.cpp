@@ -289,7 +289,11 @@ TEST_F (UnityHarness, describesOneEffectWithTheProcessorsParameters)
 
 TEST_F (UnityHarness, everyChannelCountIsRenderedInSlicesLikePreparedSizeBuffers)
 {
-    for (const auto& c : channelCases)
+    // The binaural chain carries the most state from one slice to the next.
+    std::vector<ChannelCase> cases (std::begin (channelCases), std::end (channelCases));
+    cases.push_back ({ 2, "Stereo", "Binaural(QSB)", 2 });
+
+    for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.channels) + " channels, " + c.input + " to " + c.output);
         EffectInstance effect (*definition);
@@ -322,6 +326,22 @@ TEST_F (UnityHarness, everyChannelCountIsRenderedInSlicesLikePreparedSizeBuffers
                 for (int channel = 0; channel < c.channels; ++channel)
                     ASSERT_NEAR (output.at (frame, channel), reference.at (frame, channel), 1.0e-6f)
                         << "frame " << frame << ", channel " << channel;
+        }
+
+        // Calls of any length in a row: a short slice must leave nothing stale in the chain.
+        effect.rest (c.channels);
+        int frame = 0;
+
+        for (const int frames : { 100, 1, 1000, 256, 1024, 1715 })
+        {
+            const auto output = effect.process (tone (c.channels, frames, frame));
+
+            for (int i = 0; i < frames; ++i)
+                for (int channel = 0; channel < c.channels; ++channel)
+                    ASSERT_NEAR (output.at (i, channel), reference.at (frame + i, channel), 1.0e-5f)
+                        << "frame " << frame + i << ", channel " << channel;
+
+            frame += frames;
         }
     }
 }

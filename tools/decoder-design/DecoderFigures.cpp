@@ -1,10 +1,12 @@
 #include "DecoderFigures.h"
 
 #include "SphereGrid.h"
+#include "engine/SourcePanner.h"
 #include "engine/SphericalHarmonics.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace tessaline
 {
@@ -63,6 +65,52 @@ DecoderFigures measureDecoder (const DesignedDecoder& decoder, int order)
     figures.meanErrorDegrees = errorSum / weightSum;
     figures.horizonMeanErrorDegrees = horizonErrorSum / std::max (1, horizonPoints);
     return figures;
+}
+
+double measureTranscodedCircleDb (const DesignedDecoder& decoder, int order)
+{
+    constexpr int steps = 64;
+    const auto numRows = getNumAmbisonicChannels (order);
+    const auto corners = getSpeakerPositions (22);
+
+    std::array<std::array<double, 64>, SourcePanner::numCorners> cornerHarmonics;
+
+    for (size_t k = 0; k < corners.size(); ++k)
+        cornerHarmonics[k] = evaluateSphericalHarmonics<7> (-corners[k].y, corners[k].x, corners[k].z);
+
+    const AttenuationSlot slot;
+    SourcePanner panner (slot);
+    std::vector<double> energies;
+
+    for (int step = 0; step < steps; ++step)
+    {
+        const auto azimuth = juce::MathConstants<double>::twoPi * step / steps;
+        panner.setPosition ((float) (3.0 * std::sin (azimuth)), (float) (3.0 * std::cos (azimuth)), 0.0f);
+
+        std::vector<double> stream ((size_t) numRows);
+
+        for (int k = 0; k < SourcePanner::numCorners; ++k)
+            for (int row = 0; row < numRows; ++row)
+                stream[(size_t) row] += panner.getCornerGain (k) * cornerHarmonics[(size_t) k][(size_t) row];
+
+        double energy = 0.0;
+
+        for (int s = 0; s < decoder.numSpeakers; ++s)
+        {
+            double gain = 0.0;
+
+            for (int row = 0; row < numRows; ++row)
+                gain += decoder.at (row, s) * stream[(size_t) row];
+
+            energy += gain * gain;
+        }
+
+        energies.push_back (energy);
+    }
+
+    const auto mean = std::accumulate (energies.begin(), energies.end(), 0.0) / steps;
+    const auto [quietest, loudest] = std::minmax_element (energies.begin(), energies.end());
+    return 10.0 * std::log10 (std::max (*loudest / mean, mean / *quietest));
 }
 
 } // namespace tessaline

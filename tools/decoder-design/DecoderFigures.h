@@ -21,4 +21,9 @@ struct DecoderFigures
 
 DecoderFigures measureDecoder (const DesignedDecoder& decoder, int order);
 
+/** A speaker source carried round a horizontal circle outside the cube, as the transcoder
+    renders it: panned onto the cube corners, encoded, cut to the order and decoded. The
+    largest distance of its energy from the mean round the circle, in dB. */
+double measureTranscodedCircleDb (const DesignedDecoder& decoder, int order);
+
 } // namespace tessaline

@@ -53,16 +53,17 @@ namespace
 
     void printFigures (const std::vector<DesignedDecoder>& decoders)
     {
-        std::printf ("%-20s %5s %9s %9s %7s %9s %9s %9s %9s\n", "layout", "order", "energy dB", "spread dB", "|rE|",
-                     "err mean", "err max", "hor mean", "hor max");
+        std::printf ("%-20s %5s %9s %9s %7s %9s %9s %9s %9s %9s\n", "layout", "order", "energy dB", "spread dB", "|rE|",
+                     "err mean", "err max", "hor mean", "hor max", "circle dB");
 
         for (const auto& decoder : decoders)
             for (const auto order : { 1, 3, 7 })
             {
                 const auto f = measureDecoder (decoder, order);
-                std::printf ("%-20s %5d %9.2f %9.2f %7.3f %9.1f %9.1f %9.1f %9.1f\n", getConfigName (decoder.id).toRawUTF8(),
+                std::printf ("%-20s %5d %9.2f %9.2f %7.3f %9.1f %9.1f %9.1f %9.1f %9.2f\n", getConfigName (decoder.id).toRawUTF8(),
                              order, f.meanEnergyDb, f.energySpreadDb, f.meanEnergyVectorLength, f.meanErrorDegrees,
-                             f.maxErrorDegrees, f.horizonMeanErrorDegrees, f.horizonMaxErrorDegrees);
+                             f.maxErrorDegrees, f.horizonMeanErrorDegrees, f.horizonMaxErrorDegrees,
+                             measureTranscodedCircleDb (decoder, order));
             }
     }
 }

@@ -81,6 +81,11 @@ namespace
     }
 }
 
+bool hasFixedFirstOrder (ChannelConfigId id)
+{
+    return id == quad || id == cube;
+}
+
 void applyTellingRows (DesignedDecoder& decoder)
 {
     for (const auto& fixed : fixedRows())

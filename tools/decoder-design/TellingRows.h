@@ -9,4 +9,7 @@ namespace tessaline
     designed decoders; the other layouts are left as designed. */
 void applyTellingRows (DesignedDecoder& decoder);
 
+/** Whether the product fixes all of a layout's first-order rows (Quad and 8ch Cube). */
+bool hasFixedFirstOrder (ChannelConfigId id);
+
 } // namespace tessaline

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace tessaline::host
 {
@@ -66,6 +67,23 @@ namespace
         return { kind, argument, 0, 0, option.substring (2) };
     }
 
+    AutomationSettings automationFrom (const juce::String& text)
+    {
+        AutomationSettings automation;
+        automation.seed = (unsigned int) parseInteger (text.upToFirstOccurrenceOf (":", false, false), "automation seed",
+                                                       0, std::numeric_limits<int>::max());
+
+        if (text.containsChar (':'))
+        {
+            automation.switchesPerSecond = parseNumber (text.fromFirstOccurrenceOf (":", false, false), "switch rate");
+
+            if (automation.switchesPerSecond <= 0.0 || automation.switchesPerSecond > 100.0)
+                throw HostError ("the switch rate must lie above 0 and at most 100 a second, not '" + text + "'");
+        }
+
+        return automation;
+    }
+
     Action assignmentStep (Action::Kind kind, const juce::String& option, const juce::String& text)
     {
         if (! text.containsChar ('=') || text.upToFirstOccurrenceOf ("=", false, false).isEmpty())
@@ -115,6 +133,11 @@ CommandLine CommandLine::parse (const juce::StringArray& arguments)
 
     const auto add = [&] (Action action)
     {
+        // Timed changes are set from their text forms on the message thread, which an
+        // automated render leaves to the switches.
+        if (settings.automation.has_value() && ! settings.changes.empty())
+            throw HostError ("--change-at and --automate cannot be combined");
+
         action.settings = settings;
         result.actions.push_back (std::move (action));
         settingAfterLastStep = {};
@@ -154,6 +177,8 @@ CommandLine CommandLine::parse (const juce::StringArray& arguments)
             const auto change = assignmentStep (Action::Kind::set, argument, reader.valueOf (argument));
             schedule (settings.changes, { milliseconds, change.argument });
         }
+        else if (argument == "--automate")
+            settings.automation = automationFrom (reader.valueOf (argument));
         else if (argument == "--input")
             settings.input = fileFrom (reader.valueOf (argument));
         else if (argument == "--sample-rate")
@@ -210,7 +235,10 @@ juce::String CommandLine::usage()
            "  --block-sizes N,N,...      render in blocks of these sizes in turn instead, larger ones too\n"
            "  --settle-ms MS             real-time pre-roll before rendering (default 250)\n"
            "  --change-at MS PARAM=VALUE set a parameter MS into every render; a render with\n"
-           "                             changes runs at real-time pace so they can take effect\n";
+           "                             changes runs at real-time pace so they can take effect\n"
+           "  --automate SEED[:RATE]     render on an audio thread, every automatable parameter at a\n"
+           "                             random value before each block, while the configurations\n"
+           "                             switch at random RATE times a second (default 0.5)\n";
 }
 
 } // namespace tessaline::host

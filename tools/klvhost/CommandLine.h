@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -22,6 +23,14 @@ struct ScheduledChange
     juce::String assignment;    // "parameter=value"
 };
 
+/** Random automation during a render: the seed of every random choice, and how many
+    configuration switches a second of audio has on average. */
+struct AutomationSettings
+{
+    unsigned int seed = 0;
+    double switchesPerSecond = 0.5;
+};
+
 /** Settings of the renders; each step takes those given before it on the command line. */
 struct RenderSettings
 {
@@ -31,6 +40,7 @@ struct RenderSettings
     juce::File input;           // none: the embedded demo
     int settleMilliseconds = 250;
     std::vector<ScheduledChange> changes;   // in time order; simultaneous ones as given
+    std::optional<AutomationSettings> automation;
 
     /** The size of the block with this index, counted from the start of a render. */
     int sizeOfBlock (size_t index) const;

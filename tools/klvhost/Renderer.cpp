@@ -1,5 +1,6 @@
 #include "klvhost/Renderer.h"
 
+#include "klvhost/AutomationSoak.h"
 #include "klvhost/InputSource.h"
 #include "klvhost/ParameterControl.h"
 #include "klvhost/RenderStatistics.h"
@@ -101,9 +102,9 @@ juce::var Renderer::render (const juce::File& output)
     const auto length = input->getLengthInSamples();
     size_t nextChange = 0, blockIndex = 0;
 
-    for (juce::int64 position = 0; position < length;)
+    const auto renderBlock = [&] (juce::int64 position, int& numSamples) -> const juce::AudioBuffer<float>&
     {
-        const auto numSamples = (int) std::min ((juce::int64) settings.sizeOfBlock (blockIndex++), length - position);
+        numSamples = (int) std::min ((juce::int64) settings.sizeOfBlock (blockIndex++), length - position);
         buffer.setSize (buffer.getNumChannels(), numSamples, false, false, true);
         buffer.clear();
         input->read (buffer, numInputs, numSamples, position);
@@ -120,7 +121,23 @@ juce::var Renderer::render (const juce::File& output)
         if (! writer->writeFromFloatArrays (buffer.getArrayOfReadPointers(), numOutputs, numSamples))
             throw HostError ("cannot write " + output.getFullPathName());
 
-        position += numSamples;
+        return buffer;
+    };
+
+    juce::var automation;
+
+    if (settings.automation.has_value())
+    {
+        automation = AutomationSoak (instance, *settings.automation, settings.sampleRate, settings.largestBlock()).run (length, renderBlock);
+    }
+    else
+    {
+        for (juce::int64 position = 0; position < length;)
+        {
+            int numSamples = 0;
+            renderBlock (position, numSamples);
+            position += numSamples;
+        }
     }
 
     instance.releaseResources();
@@ -151,6 +168,10 @@ juce::var Renderer::render (const juce::File& output)
     heap->setProperty ("allocations", heapCalls.allocations);
     heap->setProperty ("releases", heapCalls.releases);
     result->setProperty ("heapCalls", heap);
+
+    if (settings.automation.has_value())
+        result->setProperty ("automation", automation);
+
     return result;
 }
 

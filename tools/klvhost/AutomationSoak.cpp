@@ -1,0 +1,144 @@
+#include "klvhost/AutomationSoak.h"
+
+#include "klvhost/ParameterControl.h"
+
+#include <chrono>
+#include <exception>
+#include <thread>
+
+namespace tessaline::host
+{
+
+namespace
+{
+    constexpr double fadeSeconds = 0.05;   // the plug-in's fade on each side of a switch
+
+    /** Tells the plug-in that the transport runs, as a DAW does while it plays a project:
+        parameter changes then reach it only with the audio blocks. */
+    struct PlayingHead : public juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setIsPlaying (true);
+            return info;
+        }
+    };
+}
+
+AutomationSoak::AutomationSoak (juce::AudioPluginInstance& instanceToRun, const AutomationSettings& settingsToUse,
+                                double rate, int longestBlock)
+    : instance (instanceToRun),
+      settings (settingsToUse),
+      sampleRate (rate),
+      inputConfig (&ParameterControl (instance).find ("Input Channel Config")),
+      outputConfig (&ParameterControl (instance).find ("Output Channel Config")),
+      audioRandom (settings.seed),
+      messageRandom (settings.seed + 1),
+      steps (instance.getMainBusNumOutputChannels(), (int) std::ceil (fadeSeconds * rate), longestBlock)
+{
+    for (auto* parameter : instance.getParameters())
+        if (parameter->isAutomatable() && parameter != instance.getBypassParameter())
+            automated.add (parameter);
+}
+
+void AutomationSoak::automate()
+{
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+
+    for (auto* parameter : automated)
+        parameter->setValue (unit (audioRandom));
+}
+
+void AutomationSoak::switchConfigurations()
+{
+    const auto pick = [this] (juce::AudioProcessorParameter& choice)
+    {
+        const auto last = juce::jmax (1, choice.getNumSteps() - 1);
+        return (float) std::uniform_int_distribution<int> (0, last) (messageRandom) / (float) last;
+    };
+
+    auto input = inputConfig->getValue(), output = outputConfig->getValue();
+
+    while (juce::approximatelyEqual (input, inputConfig->getValue()) && juce::approximatelyEqual (output, outputConfig->getValue()))
+    {
+        input = pick (*inputConfig);
+        output = pick (*outputConfig);
+    }
+
+    inputConfig->setValue (input);
+    outputConfig->setValue (output);
+    descriptions.add (inputConfig->getText (input, 1024) + " to " + outputConfig->getText (output, 1024));
+    switchRequested = true;
+}
+
+juce::var AutomationSoak::run (juce::int64 length, const BlockRenderer& renderBlock)
+{
+    PlayingHead playing;
+    instance.setPlayHead (&playing);
+
+    std::atomic<bool> finished { false };
+    std::exception_ptr failure;
+    int switchesTaken = 0;
+
+    std::thread audio ([&]
+    {
+        try
+        {
+            const auto start = std::chrono::steady_clock::now();
+
+            for (juce::int64 position = 0; position < length; position = renderedTo.load())
+            {
+                if (switchRequested.exchange (false))
+                    steps.beginSwitch (position, switchesTaken++);
+
+                automate();
+                int numSamples = 0;
+                const auto& block = renderBlock (position, numSamples);
+                steps.add (block, numSamples, position);
+                renderedTo = position + numSamples;
+
+                const std::chrono::duration<double> rendered ((double) renderedTo.load() / sampleRate / fastestPace);
+                std::this_thread::sleep_until (start + std::chrono::duration_cast<std::chrono::steady_clock::duration> (rendered));
+            }
+        }
+        catch (...)
+        {
+            failure = std::current_exception();
+        }
+
+        finished = true;
+    });
+
+    std::uniform_real_distribution<double> interval (0.5 / settings.switchesPerSecond, 1.5 / settings.switchesPerSecond);
+    auto nextSwitch = (juce::int64) (interval (messageRandom) * sampleRate);
+
+    while (! finished)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+        if (! switchRequested && renderedTo.load() >= nextSwitch)
+        {
+            switchConfigurations();
+            nextSwitch = renderedTo.load() + (juce::int64) (interval (messageRandom) * sampleRate);
+        }
+    }
+
+    audio.join();
+    instance.setPlayHead (nullptr);
+
+    if (failure != nullptr)
+        std::rethrow_exception (failure);
+
+    juce::Array<juce::var> names;
+    for (auto* parameter : automated)
+        names.add (parameter->getName (1024));
+
+    auto result = steps.toVar (descriptions);
+    result.getDynamicObject()->setProperty ("seed", (juce::int64) settings.seed);
+    result.getDynamicObject()->setProperty ("switchesPerSecond", settings.switchesPerSecond);
+    result.getDynamicObject()->setProperty ("automated", names);
+    return result;
+}
+
+} // namespace tessaline::host

@@ -1,0 +1,50 @@
+#include "trellis/ScrollView.h"
+
+namespace trellis
+{
+
+ScrollView::ScrollView()
+{
+    addAndMakeVisible (viewport);
+    viewport.setScrollBarsShown (true, false, false, false);
+}
+
+void ScrollView::setProperty (const juce::Identifier& name, const juce::var& value)
+{
+    View::setProperty (name, value);
+
+    if (name == juce::Identifier ("scrollbar-thumb-color"))
+    {
+        const auto colour = juce::Colour::fromString (value.toString());
+        viewport.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, colour);
+        viewport.getHorizontalScrollBar().setColour (juce::ScrollBar::thumbColourId, colour);
+    }
+}
+
+void ScrollView::addChild (View* child, int)
+{
+    viewport.setViewedComponent (child, false);
+}
+
+void ScrollView::resized()
+{
+    viewport.setBounds (getLocalBounds());
+    View::resized();
+}
+
+void ScrollViewContentShadowView::flushViewLayout()
+{
+    placeViewAndFlushChildren (layoutBox());
+}
+
+juce::Rectangle<float> ScrollViewContentShadowView::layoutBox() const
+{
+    const auto box = ShadowView::layoutBox();
+
+    if (const auto* content = getView())
+        return box.withPosition (content->getPosition().toFloat());
+
+    return box;
+}
+
+} // namespace trellis

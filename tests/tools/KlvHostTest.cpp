@@ -209,9 +209,11 @@ TEST_F (KlvHost, feedsAnInputFileBlockByBlockInOrder)
     EXPECT_GT ((double) demoRun.step ("render")["statistics"]["peak"], 0.05); // the demo is audible
     EXPECT_EQ (demoRun.step ("render")["input"].toString(), "demo");
 
-    // One session, the settings of each render given before it; sizes that vary in turn.
+    // One session, the settings of each render given before it; sizes that vary in turn,
+    // then the same sizes, longer than prepared, under automation on an audio thread.
     const std::vector<juce::StringArray> blockSettings { { "--block-size", "97" },
-                                                         { "--block-size", "512", "--block-sizes", "1,7,512,100" } };
+                                                         { "--block-size", "512", "--block-sizes", "1,7,512,100" },
+                                                         { "--block-size", "64", "--automate", "7:5" } };
     auto second = bypass;
     second.addArray ({ "--input", demo.getFullPathName() });
 
@@ -288,6 +290,8 @@ TEST_F (KlvHost, reportsBadInputAsOneErrorLineAndAFailingExit)
                            Case { { klv, "--change-at", "soon", "X=1" }, "malformed change time" },
                            Case { { klv, "--change-at", "10", "X" }, "parameter=value" },
                            Case { { klv, "--change-at", "10", "No Such Parameter=1", "--render", out }, "unknown parameter" },
+                           Case { { klv, "--automate", "7", "--change-at", "10", "X=1", "--render", out }, "cannot be combined" },
+                           Case { { klv, "--automate", "7:0", "--render", out }, "switch rate" },
                            Case { { klv, "--layout", "24" }, "needs a value" },
                            Case { { klv, "--layout", "24", "65" }, "unsupported layout" },
                            Case { { klv, "--input", missing + ".wav", "--render", out }, "no such input file" },

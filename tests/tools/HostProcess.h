@@ -2,11 +2,12 @@
 
 #include <juce_core/juce_core.h>
 
-// Runs the built klvhost as a child process against the built bundle, as a DAW would load it.
+// Runs the built klvhost as a separate process, as a DAW would load the bundle.
 
 namespace klvtest
 {
 
+/** What one klvhost run printed and how it ended. */
 struct HostRun
 {
     int exitCode = -1;
@@ -14,49 +15,19 @@ struct HostRun
     juce::var results;
 
     /** The result of the first step of this kind. */
-    juce::var step (const juce::String& action) const
-    {
-        if (const auto* steps = results.getArray())
-            for (const auto& result : *steps)
-                if (result["action"] == juce::var (action))
-                    return result;
+    juce::var step (const juce::String& action) const;
 
-        return {};
-    }
+    /** The results of every step of this kind, in order. */
+    juce::Array<juce::var> steps (const juce::String& action) const;
 };
 
-inline juce::File bundle()
-{
-    return juce::File (KLV_VST3_MODULE_DIR).getParentDirectory().getParentDirectory();
-}
+/** The built VST3 bundle. */
+juce::File klvBundle();
 
-/** Runs klvhost through a shell, which keeps stderr apart and turns a crash into 128 + signal. */
-inline HostRun runHost (const juce::StringArray& arguments, int timeoutMilliseconds = 120000)
-{
-    const juce::TemporaryFile errors;
-    juce::StringArray command { "/bin/sh", "-c", "err=\"$1\"; shift; \"$@\" 2>\"$err\"", "sh",
-                                errors.getFile().getFullPathName(), KLV_HOST_PATH };
-    command.addArray (arguments);
+/** Runs klvhost with these arguments; a crash gives 128 + the signal. */
+HostRun runHost (const juce::StringArray& arguments);
 
-    HostRun run;
-    juce::ChildProcess process;
-
-    if (! process.start (command, juce::ChildProcess::wantStdOut))
-        return run;
-
-    run.out = process.readAllProcessOutput();
-    process.waitForProcessToFinish (timeoutMilliseconds);
-    run.exitCode = (int) process.getExitCode();
-    run.err = errors.getFile().loadFileAsString();
-    run.results = juce::JSON::parse (run.out);
-    return run;
-}
-
-/** klvhost with the built bundle and these arguments. */
-inline HostRun runOnBundle (juce::StringArray arguments)
-{
-    arguments.insert (0, bundle().getFullPathName());
-    return runHost (arguments);
-}
+/** Runs klvhost on the built bundle with these arguments. */
+HostRun runOnBundle (juce::StringArray arguments);
 
 } // namespace klvtest

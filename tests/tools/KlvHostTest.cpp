@@ -11,13 +11,11 @@
 
 // Drives the built bundle through klvhost, a separate process, as a DAW would load it.
 
-using klvtest::bundle;
-using klvtest::HostRun;
-using klvtest::runHost;
-using klvtest::runOnBundle;
-
 namespace
 {
+    using klvtest::runHost;
+    using klvtest::runOnBundle;
+
     juce::var parameterNamed (const juce::var& info, const juce::String& name)
     {
         for (const auto& parameter : *info["parameters"].getArray())
@@ -202,7 +200,6 @@ TEST_F (KlvHost, feedsAnInputFileBlockByBlockInOrder)
     // With the plug-in bypassed the output must be the input, sample for sample, whatever
     // the block size: this shows the host reads, feeds and writes every block in its place.
     const auto demo = scratch.getChildFile ("demo.wav");
-    const auto copy = scratch.getChildFile ("copy.wav");
     const auto bypass = juce::StringArray { "--layout", "2", "2", "--set-normalised", "Bypass=1" };
 
     auto first = bypass;
@@ -212,17 +209,43 @@ TEST_F (KlvHost, feedsAnInputFileBlockByBlockInOrder)
     EXPECT_GT ((double) demoRun.step ("render")["statistics"]["peak"], 0.05); // the demo is audible
     EXPECT_EQ (demoRun.step ("render")["input"].toString(), "demo");
 
+    // One session, the settings of each render given before it; sizes that vary in turn,
+    // then the same sizes, longer than prepared, under automation on an audio thread.
+    const std::vector<juce::StringArray> blockSettings { { "--block-size", "97" },
+                                                         { "--block-size", "512", "--block-sizes", "1,7,512,100" },
+                                                         { "--block-size", "64", "--automate", "7:5" } };
     auto second = bypass;
-    second.addArray ({ "--block-size", "97", "--input", demo.getFullPathName(), "--render", copy.getFullPathName() });
+    second.addArray ({ "--input", demo.getFullPathName() });
+
+    for (size_t i = 0; i < blockSettings.size(); ++i)
+    {
+        second.addArray (blockSettings[i]);
+        second.addArray ({ "--render", scratch.getChildFile ("copy" + juce::String ((int) i) + ".wav").getFullPathName() });
+    }
+
     const auto copyRun = runOnBundle (second);
     ASSERT_EQ (copyRun.exitCode, 0) << copyRun.err;
+    const auto copies = copyRun.steps ("render");
+    ASSERT_EQ ((size_t) copies.size(), blockSettings.size());
 
-    juce::MemoryBlock demoBytes, copyBytes;
-    ASSERT_TRUE (demo.loadFileAsData (demoBytes) && copy.loadFileAsData (copyBytes));
-    EXPECT_TRUE (demoBytes == copyBytes);
+    juce::MemoryBlock demoBytes;
+    ASSERT_TRUE (demo.loadFileAsData (demoBytes));
 
-    // The statistics follow steps across block boundaries: both runs measure the same.
-    EXPECT_EQ (juce::JSON::toString (demoRun.step ("render")["statistics"]), juce::JSON::toString (copyRun.step ("render")["statistics"]));
+    for (size_t i = 0; i < blockSettings.size(); ++i)
+    {
+        const auto& copy = copies[(int) i];
+        SCOPED_TRACE (blockSettings[i].joinIntoString (" "));
+        EXPECT_EQ (copy["blockSize"].toString(), blockSettings[i][1]);
+
+        juce::MemoryBlock copyBytes;
+        ASSERT_TRUE (juce::File (copy["file"].toString()).loadFileAsData (copyBytes));
+        EXPECT_TRUE (demoBytes == copyBytes);
+
+        // The statistics follow steps across block boundaries: both runs measure the same.
+        EXPECT_EQ (juce::JSON::toString (demoRun.step ("render")["statistics"]), juce::JSON::toString (copy["statistics"]));
+    }
+
+    EXPECT_EQ (juce::JSON::toString (copies[1]["blockSizes"], true), "[1, 7, 512, 100]");
 }
 
 TEST_F (KlvHost, restoresASavedStateInAFreshInstance)
@@ -248,7 +271,7 @@ TEST_F (KlvHost, reportsBadInputAsOneErrorLineAndAFailingExit)
     ASSERT_TRUE (junkBundle.getChildFile ("Contents/x86_64-linux/Junk.so").replaceWithText ("not a library"));
     const auto missing = scratch.getChildFile ("missing").getFullPathName();
     const auto out = scratch.getChildFile ("out.wav").getFullPathName();
-    const auto klv = bundle().getFullPathName();
+    const auto klv = klvtest::klvBundle().getFullPathName();
 
     struct Case { juce::StringArray arguments; const char* message; };
 
@@ -260,10 +283,15 @@ TEST_F (KlvHost, reportsBadInputAsOneErrorLineAndAFailingExit)
                            Case { { klv, "--set-normalised", "Output Channel Config=2" }, "0..1" },
                            Case { { klv, "--set-normalised", "Output Channel Config=half" }, "malformed" },
                            Case { { klv, "--block-size", "12x", "--info" }, "malformed block size" },
+                           Case { { klv, "--block-sizes", "64,x", "--info" }, "malformed block size" },
+                           Case { { klv, "--block-sizes", "64,0", "--info" }, "block size must be" },
+                           Case { { klv, "--info", "--sample-rate", "44100" }, "after the last step" },
                            Case { { klv, "--sample-rate", "0", "--info" }, "sample rate" },
                            Case { { klv, "--change-at", "soon", "X=1" }, "malformed change time" },
                            Case { { klv, "--change-at", "10", "X" }, "parameter=value" },
                            Case { { klv, "--change-at", "10", "No Such Parameter=1", "--render", out }, "unknown parameter" },
+                           Case { { klv, "--automate", "7", "--change-at", "10", "X=1", "--render", out }, "cannot be combined" },
+                           Case { { klv, "--automate", "7:0", "--render", out }, "switch rate" },
                            Case { { klv, "--layout", "24" }, "needs a value" },
                            Case { { klv, "--layout", "24", "65" }, "unsupported layout" },
                            Case { { klv, "--input", missing + ".wav", "--render", out }, "no such input file" },

@@ -27,16 +27,15 @@ namespace
 }
 
 AutomationSoak::AutomationSoak (juce::AudioPluginInstance& instanceToRun, const AutomationSettings& settingsToUse,
-                                double rate, int size)
+                                double rate, int longestBlock)
     : instance (instanceToRun),
       settings (settingsToUse),
       sampleRate (rate),
-      blockSize (size),
       inputConfig (&ParameterControl (instance).find ("Input Channel Config")),
       outputConfig (&ParameterControl (instance).find ("Output Channel Config")),
       audioRandom (settings.seed),
       messageRandom (settings.seed + 1),
-      steps (instance.getMainBusNumOutputChannels(), (int) std::ceil (fadeSeconds * rate), size)
+      steps (instance.getMainBusNumOutputChannels(), (int) std::ceil (fadeSeconds * rate), longestBlock)
 {
     for (auto* parameter : instance.getParameters())
         if (parameter->isAutomatable() && parameter != instance.getBypassParameter())
@@ -88,7 +87,7 @@ juce::var AutomationSoak::run (juce::int64 length, const BlockRenderer& renderBl
         {
             const auto start = std::chrono::steady_clock::now();
 
-            for (juce::int64 position = 0; position < length; position += blockSize)
+            for (juce::int64 position = 0; position < length; position = renderedTo.load())
             {
                 if (switchRequested.exchange (false))
                     steps.beginSwitch (position, switchesTaken++);

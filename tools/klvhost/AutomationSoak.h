@@ -24,7 +24,8 @@ public:
     /** Renders the block at a position and returns it, with its length in numSamples. */
     using BlockRenderer = std::function<const juce::AudioBuffer<float>& (juce::int64 position, int& numSamples)>;
 
-    AutomationSoak (juce::AudioPluginInstance& instance, const AutomationSettings& settings, double sampleRate, int blockSize);
+    /** The switch windows reach one fade and the longest block a render sends past a switch. */
+    AutomationSoak (juce::AudioPluginInstance& instance, const AutomationSettings& settings, double sampleRate, int longestBlock);
 
     /** Renders every block from 0 to length; returns what was automated and the switches. */
     juce::var run (juce::int64 length, const BlockRenderer& renderBlock);
@@ -39,7 +40,6 @@ private:
     juce::AudioPluginInstance& instance;
     const AutomationSettings settings;
     const double sampleRate;
-    const int blockSize;
 
     juce::Array<juce::AudioProcessorParameter*> automated;
     juce::AudioProcessorParameter* inputConfig;

@@ -93,52 +93,102 @@ namespace
     }
 }
 
+int RenderSettings::sizeOfBlock (size_t index) const
+{
+    return blockSizes.empty() ? blockSize : blockSizes[index % blockSizes.size()];
+}
+
+int RenderSettings::largestBlock() const
+{
+    return blockSizes.empty() ? blockSize : std::max (blockSize, *std::max_element (blockSizes.begin(), blockSizes.end()));
+}
+
+namespace
+{
+    std::vector<int> parseBlockSizes (const juce::String& text)
+    {
+        std::vector<int> sizes;
+
+        for (const auto& token : juce::StringArray::fromTokens (text, ",", {}))
+            sizes.push_back (parseInteger (token, "block size", 1, 65536));
+
+        return sizes;
+    }
+
+    /** Keeps the changes in time order, simultaneous ones in the order given. */
+    void schedule (std::vector<ScheduledChange>& changes, ScheduledChange change)
+    {
+        const auto later = std::upper_bound (changes.begin(), changes.end(), change.milliseconds,
+                                             [] (int milliseconds, const auto& c) { return milliseconds < c.milliseconds; });
+        changes.insert (later, std::move (change));
+    }
+}
+
 CommandLine CommandLine::parse (const juce::StringArray& arguments)
 {
     CommandLine result;
     ArgumentReader reader (arguments);
+    RenderSettings settings;
+    juce::String settingAfterLastStep;
+
+    const auto add = [&] (Action action)
+    {
+        // Timed changes are set from their text forms on the message thread, which an
+        // automated render leaves to the switches.
+        if (settings.automation.has_value() && ! settings.changes.empty())
+            throw HostError ("--change-at and --automate cannot be combined");
+
+        action.settings = settings;
+        result.actions.push_back (std::move (action));
+        settingAfterLastStep = {};
+    };
 
     while (! reader.atEnd())
     {
         const auto argument = reader.take();
 
+        if (argument.startsWith ("--"))
+            settingAfterLastStep = argument;    // a step clears it again
+
         if (argument == "--help" || argument == "-h")
             result.helpRequested = true;
         else if (argument == "--info")
-            result.actions.push_back (step (Action::Kind::info, argument));
+            add (step (Action::Kind::info, argument));
         else if (argument == "--layout")
         {
             auto action = step (Action::Kind::layout, argument);
             action.inputs = parseInteger (reader.valueOf (argument), "input channel count", 0, 1024);
             action.outputs = parseInteger (reader.valueOf (argument), "output channel count", 0, 1024);
-            result.actions.push_back (action);
+            add (action);
         }
         else if (argument == "--set")
-            result.actions.push_back (assignmentStep (Action::Kind::set, argument, reader.valueOf (argument)));
+            add (assignmentStep (Action::Kind::set, argument, reader.valueOf (argument)));
         else if (argument == "--set-normalised")
-            result.actions.push_back (assignmentStep (Action::Kind::setNormalised, argument, reader.valueOf (argument)));
+            add (assignmentStep (Action::Kind::setNormalised, argument, reader.valueOf (argument)));
         else if (argument == "--render")
-            result.actions.push_back (step (Action::Kind::render, argument, reader.valueOf (argument)));
+            add (step (Action::Kind::render, argument, reader.valueOf (argument)));
         else if (argument == "--save-state")
-            result.actions.push_back (step (Action::Kind::saveState, argument, reader.valueOf (argument)));
+            add (step (Action::Kind::saveState, argument, reader.valueOf (argument)));
         else if (argument == "--load-state")
-            result.actions.push_back (step (Action::Kind::loadState, argument, reader.valueOf (argument)));
+            add (step (Action::Kind::loadState, argument, reader.valueOf (argument)));
         else if (argument == "--change-at")
         {
             const auto milliseconds = parseInteger (reader.valueOf (argument), "change time", 0, 3600000);
             const auto change = assignmentStep (Action::Kind::set, argument, reader.valueOf (argument));
-            result.render.changes.push_back ({ milliseconds, change.argument });
+            schedule (settings.changes, { milliseconds, change.argument });
         }
         else if (argument == "--automate")
-            result.render.automation = automationFrom (reader.valueOf (argument));
+            settings.automation = automationFrom (reader.valueOf (argument));
         else if (argument == "--input")
-            result.render.input = fileFrom (reader.valueOf (argument));
+            settings.input = fileFrom (reader.valueOf (argument));
         else if (argument == "--sample-rate")
-            result.render.sampleRate = (double) parseInteger (reader.valueOf (argument), "sample rate", 8000, 768000);
+            settings.sampleRate = (double) parseInteger (reader.valueOf (argument), "sample rate", 8000, 768000);
         else if (argument == "--block-size")
-            result.render.blockSize = parseInteger (reader.valueOf (argument), "block size", 1, 65536);
+            settings.blockSize = parseInteger (reader.valueOf (argument), "block size", 1, 65536);
+        else if (argument == "--block-sizes")
+            settings.blockSizes = parseBlockSizes (reader.valueOf (argument));
         else if (argument == "--settle-ms")
-            result.render.settleMilliseconds = parseInteger (reader.valueOf (argument), "settle time", 0, 60000);
+            settings.settleMilliseconds = parseInteger (reader.valueOf (argument), "settle time", 0, 60000);
         else if (argument.startsWith ("-"))
             throw HostError ("unknown option '" + argument + "'");
         else if (result.bundle == juce::File())
@@ -147,23 +197,27 @@ CommandLine CommandLine::parse (const juce::StringArray& arguments)
             throw HostError ("unexpected argument '" + argument + "'");
     }
 
-    std::stable_sort (result.render.changes.begin(), result.render.changes.end(),
-                      [] (const auto& a, const auto& b) { return a.milliseconds < b.milliseconds; });
+    if (result.helpRequested)
+        return result;
 
-    // Timed changes are set from their text forms on the message thread, which an
-    // automated render leaves to the switches.
-    if (result.render.automation.has_value() && ! result.render.changes.empty())
-        throw HostError ("--change-at and --automate cannot be combined");
-
-    if (! result.helpRequested && result.bundle == juce::File())
+    if (result.bundle == juce::File())
         throw HostError ("no plug-in bundle given (see --help)");
+
+    // A setting acts on the steps after it: one that no step follows would be lost.
+    if (settingAfterLastStep.isNotEmpty())
+        throw HostError (settingAfterLastStep + " is given after the last step, which it would not reach");
 
     return result;
 }
 
+RenderSettings CommandLine::initialSettings() const
+{
+    return actions.empty() ? RenderSettings() : actions.front().settings;
+}
+
 juce::String CommandLine::usage()
 {
-    return "usage: klvhost BUNDLE.vst3 [settings] [steps]\n"
+    return "usage: klvhost BUNDLE.vst3 [settings and steps]\n"
            "Loads a VST3 bundle as a host does and runs the steps in order; prints one JSON\n"
            "array with a result per step on stdout.\n"
            "steps:\n"
@@ -174,10 +228,11 @@ juce::String CommandLine::usage()
            "  --render OUT.wav           render the input (or the embedded demo) to 32-bit float WAV\n"
            "  --save-state FILE          write the plug-in state\n"
            "  --load-state FILE          restore the plug-in state and wait until it is applied\n"
-           "settings:\n"
+           "settings (each acts on the steps after it):\n"
            "  --input IN.wav             render this file instead of the embedded demo\n"
            "  --sample-rate HZ           render rate (default 48000)\n"
-           "  --block-size N             samples per block (default 512)\n"
+           "  --block-size N             the block size the plug-in is prepared with and renders in (default 512)\n"
+           "  --block-sizes N,N,...      render in blocks of these sizes in turn instead, larger ones too\n"
            "  --settle-ms MS             real-time pre-roll before rendering (default 250)\n"
            "  --change-at MS PARAM=VALUE set a parameter MS into every render; a render with\n"
            "                             changes runs at real-time pace so they can take effect\n"

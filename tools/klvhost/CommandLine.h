@@ -16,17 +16,6 @@ struct HostError : std::runtime_error
     explicit HostError (const juce::String& message) : std::runtime_error (message.toStdString()) {}
 };
 
-/** One step of a session; steps run in the order they were given. */
-struct Action
-{
-    enum class Kind { info, layout, set, setNormalised, render, saveState, loadState };
-
-    Kind kind;
-    juce::String argument;      // a file, or "parameter=value"
-    int inputs = 0, outputs = 0;
-    juce::String name = {};     // the option without its dashes, which tags the step's result
-};
-
 /** A parameter set from its text form when a render reaches a point of its input. */
 struct ScheduledChange
 {
@@ -42,24 +31,45 @@ struct AutomationSettings
     double switchesPerSecond = 0.5;
 };
 
-/** Settings that every render of the session uses. */
+/** Settings of the renders; each step takes those given before it on the command line. */
 struct RenderSettings
 {
     double sampleRate = 48000.0;
-    int blockSize = 512;
+    int blockSize = 512;        // what the plug-in is prepared with
+    std::vector<int> blockSizes;            // the sizes of the blocks sent, in turn; none: blockSize
     juce::File input;           // none: the embedded demo
     int settleMilliseconds = 250;
     std::vector<ScheduledChange> changes;   // in time order; simultaneous ones as given
     std::optional<AutomationSettings> automation;
+
+    /** The size of the block with this index, counted from the start of a render. */
+    int sizeOfBlock (size_t index) const;
+
+    /** The longest block a render sends. */
+    int largestBlock() const;
 };
 
-/** The parsed command line: the bundle, the ordered steps and the render settings. */
+/** One step of a session; steps run in the order they were given. */
+struct Action
+{
+    enum class Kind { info, layout, set, setNormalised, render, saveState, loadState };
+
+    Kind kind;
+    juce::String argument;      // a file, or "parameter=value"
+    int inputs = 0, outputs = 0;
+    juce::String name = {};     // the option without its dashes, which tags the step's result
+    RenderSettings settings = {};
+};
+
+/** The parsed command line: the bundle and the ordered steps with their settings. */
 struct CommandLine
 {
     juce::File bundle;
     std::vector<Action> actions;
-    RenderSettings render;
     bool helpRequested = false;
+
+    /** The settings in force at the first step: those the plug-in is loaded with. */
+    RenderSettings initialSettings() const;
 
     static CommandLine parse (const juce::StringArray& arguments);
     static juce::String usage();

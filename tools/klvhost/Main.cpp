@@ -1,4 +1,5 @@
 #include "klvhost/CommandLine.h"
+#include "klvhost/ModuleHeapCalls.h"
 #include "klvhost/ParameterControl.h"
 #include "klvhost/PluginHost.h"
 #include "klvhost/PluginIdentity.h"
@@ -19,7 +20,7 @@ namespace
         return Renderer (host.getInstance(), settings).render (file);
     }
 
-    juce::var run (const Action& action, PluginHost& host, const RenderSettings& settings)
+    juce::var run (const Action& action, PluginHost& host)
     {
         auto& instance = host.getInstance();
         const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (action.argument);
@@ -30,7 +31,7 @@ namespace
             case Action::Kind::layout:          return host.negotiateLayout (action.inputs, action.outputs);
             case Action::Kind::set:             return ParameterControl (instance).setFromText (action.argument);
             case Action::Kind::setNormalised:   return ParameterControl (instance).setNormalised (action.argument);
-            case Action::Kind::render:          return render (host, settings, file);
+            case Action::Kind::render:          return render (host, action.settings, file);
             case Action::Kind::saveState:       return StateFile (instance).save (file);
             case Action::Kind::loadState:       return StateFile (instance).load (file);
         }
@@ -41,12 +42,17 @@ namespace
     /** Runs every step and returns one result per step, each tagged with its step. */
     juce::var runSession (const CommandLine& commandLine)
     {
-        PluginHost host (commandLine.bundle, commandLine.render.sampleRate, commandLine.render.blockSize);
+        const auto initial = commandLine.initialSettings();
+        PluginHost host (commandLine.bundle, initial.sampleRate, initial.blockSize);
+
+        // Renders count the heap calls of the plug-in's own library.
+        if (! ModuleHeapCalls::watchModuleIn (host.getBundle()))
+            throw HostError ("cannot find the plug-in's library among the loaded ones: " + host.getBundle().getFullPathName());
         juce::Array<juce::var> results;
 
         for (const auto& action : commandLine.actions)
         {
-            auto result = run (action, host, commandLine.render);
+            auto result = run (action, host);
             result.getDynamicObject()->setProperty ("action", action.name);
             results.add (result);
         }

@@ -45,6 +45,14 @@ namespace
         std::function<void (Steinberg::Vst::IAudioProcessor&)> action;
     };
 
+    /** Whether the framework's speaker masks carry the set. They have bits for the first 16
+        ambisonic channels only: a plug-in built on the framework maps the channels of a higher
+        order wrongly and crashes in its first block. */
+    bool fitsTheSpeakerMasks (const juce::AudioChannelSet& set)
+    {
+        return set.getAmbisonicOrder() <= 3;
+    }
+
     /** The sets the framework's host may use for a channel count: the bus's own (they came
         from the plug-in, so they pass back unchanged), then the named ones. Discrete sets are
         left out: the framework's speaker masks for them can merge or misplace channels. */
@@ -53,11 +61,11 @@ namespace
         juce::Array<juce::AudioChannelSet> sets;
 
         for (const auto& set : { bus.getCurrentLayout(), bus.getDefaultLayout() })
-            if (set.size() == channels)
+            if (set.size() == channels && fitsTheSpeakerMasks (set))
                 sets.addIfNotAlreadyThere (set);
 
         for (const auto& set : juce::AudioChannelSet::channelSetsWithNumberOfChannels (channels))
-            if (! set.isDiscreteLayout())
+            if (! set.isDiscreteLayout() && fitsTheSpeakerMasks (set))
                 sets.addIfNotAlreadyThere (set);
 
         return sets;

@@ -38,15 +38,29 @@ void Renderer::runMessagesForOneBlock()
     juce::MessageManager::getInstance()->runDispatchLoopUntil (std::max (1, (int) (1000.0 * settings.blockSize / settings.sampleRate)));
 }
 
+void Renderer::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    if (blocksSincePrepared++ == 0)
+    {
+        instance.processBlock (buffer, midi);
+        return;
+    }
+
+    heapCalls += ModuleHeapCalls::countDuring ([&] { instance.processBlock (buffer, midi); });
+    ++countedBlocks;
+}
+
 void Renderer::settle (juce::AudioBuffer<float>& buffer)
 {
     juce::MidiBuffer midi;
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) settings.settleMilliseconds;
+    buffer.setSize (buffer.getNumChannels(), settings.blockSize, false, false, true);
 
     while (juce::Time::getMillisecondCounter() < end)
     {
         buffer.clear();
-        instance.processBlock (buffer, midi);
+        midi.clear();
+        process (buffer, midi);
         runMessagesForOneBlock();
     }
 }
@@ -76,26 +90,28 @@ juce::var Renderer::render (const juce::File& output)
     auto writer = createFloatWavWriter (output, settings.sampleRate, numOutputs);
 
     juce::AudioBuffer<float> buffer (std::max (instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels()),
-                                     settings.blockSize);
+                                     settings.largestBlock());
     juce::MidiBuffer midi;
     RenderStatistics statistics (numOutputs);
 
     instance.prepareToPlay (settings.sampleRate, settings.blockSize);
+    blocksSincePrepared = countedBlocks = 0;
+    heapCalls = {};
     settle (buffer);
 
     const auto length = input->getLengthInSamples();
-    size_t nextChange = 0;
+    size_t nextChange = 0, blockIndex = 0;
 
     const auto renderBlock = [&] (juce::int64 position, int& numSamples) -> const juce::AudioBuffer<float>&
     {
-        numSamples = (int) std::min ((juce::int64) settings.blockSize, length - position);
+        numSamples = (int) std::min ((juce::int64) settings.sizeOfBlock (blockIndex++), length - position);
         buffer.setSize (buffer.getNumChannels(), numSamples, false, false, true);
         buffer.clear();
         input->read (buffer, numInputs, numSamples, position);
 
         applyChangesDue (position, numSamples, nextChange);
         midi.clear();
-        instance.processBlock (buffer, midi);
+        process (buffer, midi);
 
         if (! settings.changes.empty())
             runMessagesForOneBlock();
@@ -112,14 +128,15 @@ juce::var Renderer::render (const juce::File& output)
 
     if (settings.automation.has_value())
     {
-        automation = AutomationSoak (instance, *settings.automation, settings.sampleRate, settings.blockSize).run (length, renderBlock);
+        automation = AutomationSoak (instance, *settings.automation, settings.sampleRate, settings.largestBlock()).run (length, renderBlock);
     }
     else
     {
-        for (juce::int64 position = 0; position < length; position += settings.blockSize)
+        for (juce::int64 position = 0; position < length;)
         {
             int numSamples = 0;
             renderBlock (position, numSamples);
+            position += numSamples;
         }
     }
 
@@ -131,10 +148,26 @@ juce::var Renderer::render (const juce::File& output)
     result->setProperty ("input", input->describe());
     result->setProperty ("sampleRate", settings.sampleRate);
     result->setProperty ("blockSize", settings.blockSize);
+
+    if (! settings.blockSizes.empty())
+    {
+        juce::Array<juce::var> sizes;
+        for (auto size : settings.blockSizes)
+            sizes.add (size);
+
+        result->setProperty ("blockSizes", sizes);
+    }
+
     result->setProperty ("inputChannels", numInputs);
     result->setProperty ("outputChannels", numOutputs);
     result->setProperty ("samples", length);
     result->setProperty ("statistics", statistics.toVar());
+    result->setProperty ("countedBlocks", countedBlocks);
+
+    auto* heap = new juce::DynamicObject();
+    heap->setProperty ("allocations", heapCalls.allocations);
+    heap->setProperty ("releases", heapCalls.releases);
+    result->setProperty ("heapCalls", heap);
 
     if (settings.automation.has_value())
         result->setProperty ("automation", automation);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "klvhost/CommandLine.h"
+#include "klvhost/ModuleHeapCalls.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -28,8 +29,14 @@ private:
     /** Sets the parameters whose change falls before the end of the block at position. */
     void applyChangesDue (juce::int64 position, int numSamples, size_t& nextChange);
 
+    /** Runs one block; from the second block after preparing, it counts the plug-in's
+        heap calls: the audio thread must not make any. */
+    void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+
     juce::AudioPluginInstance& instance;
     const RenderSettings& settings;
+    juce::int64 blocksSincePrepared = 0, countedBlocks = 0;
+    HeapCallCount heapCalls;
 };
 
 } // namespace tessaline::host

@@ -14,6 +14,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -201,12 +202,11 @@ TEST (Vst3Process, theWholeProcessCallLeavesTheHeapAloneAtEveryBusWidth)
         Vst3Instance instance (width, blockSize);
         ASSERT_TRUE (instance.ready) << dlerror();
 
+        // Until the chain for the buses' preferred configuration has been built and sounds.
+        ASSERT_TRUE (playUntilSettled (instance, width, blockSize));
+
         HostBus input (width, blockSize), output (width, blockSize);
         fillWithNoise (input, width);
-
-        // The first blocks may still set things up.
-        for (int i = 0; i < 4; ++i)
-            ASSERT_TRUE (instance.process (input, output, blockSize));
 
         {
             const klvtest::HeapRecording recording;
@@ -218,6 +218,9 @@ TEST (Vst3Process, theWholeProcessCallLeavesTheHeapAloneAtEveryBusWidth)
         const auto* plugIn = klvtest::loadedModuleBase (vst3Library);
         ASSERT_NE (plugIn, nullptr);
         EXPECT_EQ (klvtest::callsFrom (klvtest::heapCalls(), plugIn), 0);
+
+        EXPECT_TRUE (sounds (output));
+        EXPECT_TRUE (std::all_of (output.samples.begin(), output.samples.end(), [] (float x) { return std::isfinite (x) && std::abs (x) <= 2.0f; }));
     }
 }
 

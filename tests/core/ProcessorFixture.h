@@ -16,8 +16,9 @@ struct ProcessorFixture : public ::testing::Test
     tessaline::KelvaneAudioProcessor processor;
     tessaline::ApvtsManager& manager = processor.getApvtsManager();
 
-    /** Lets the chain of change messages between the scene managers run. */
-    static void settle()  { pumpMessages (30); }
+    /** Lets the chain of change messages between the scene managers run; changes from
+        other threads arrive through a 10 ms timer, so this waits for several of its ticks. */
+    static void settle()  { pumpMessages (100); }
 
     tessaline::PositionList positions()
     {

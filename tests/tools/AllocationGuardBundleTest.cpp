@@ -4,6 +4,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "BareVst3Host.h"
 #include "HostHeapRecorder.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@ namespace
 {
     using namespace klvtest;
 
-    const juce::File vst3Library { KLV_VST3_LIBRARY };
     const juce::File unityLibrary { KLV_UNITY_LIBRARY };
 
     // The library sits in <bundle>/Contents/<architecture>-linux/.

@@ -1,0 +1,169 @@
+#include "BareVst3Host.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace klvtest
+{
+using namespace Steinberg;
+
+const juce::File vst3Library { KLV_VST3_LIBRARY };
+
+Vst3Module::Vst3Module()
+{
+    handle = dlopen (vst3Library.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
+
+    if (handle == nullptr)
+        return;
+
+    auto* enter = reinterpret_cast<bool (*) (void*)> (dlsym (handle, "ModuleEntry"));
+    auto* getFactory = reinterpret_cast<IPluginFactory* (*)()> (dlsym (handle, "GetPluginFactory"));
+    entered = enter != nullptr && enter (handle);
+
+    if (entered && getFactory != nullptr)
+        factory.object = getFactory();
+}
+
+Vst3Module::~Vst3Module()
+{
+    if (factory.object != nullptr)
+        factory.object->release();
+
+    factory.object = nullptr;
+
+    if (entered)
+        if (auto* leave = reinterpret_cast<bool (*)()> (dlsym (handle, "ModuleExit")))
+            leave();
+
+    if (handle != nullptr)
+        dlclose (handle);
+}
+
+Vst::SpeakerArrangement firstSpeakers (int numChannels)
+{
+    return numChannels >= 64 ? ~Vst::SpeakerArrangement {} : (Vst::SpeakerArrangement { 1 } << numChannels) - 1;
+}
+
+HostBus::HostBus (int numChannels, int blockSize)
+    : samples ((size_t) (numChannels * blockSize)), pointers ((size_t) numChannels)
+{
+    for (size_t channel = 0; channel < pointers.size(); ++channel)
+        pointers[channel] = samples.data() + channel * (size_t) blockSize;
+
+    buffers.numChannels = numChannels;
+    buffers.channelBuffers32 = pointers.data();
+}
+
+void ParameterChanges::add (Vst::ParamID id, double normalisedValue)
+{
+    queues.emplace_back (id, normalisedValue);
+}
+
+Vst::IParamValueQueue* PLUGIN_API ParameterChanges::getParameterData (int32 index)
+{
+    return index >= 0 && index < (int32) queues.size() ? &queues[(size_t) index] : nullptr;
+}
+
+tresult PLUGIN_API ParameterChanges::Queue::getPoint (int32 index, int32& offset, Vst::ParamValue& pointValue)
+{
+    if (index != 0)
+        return kInvalidArgument;
+
+    offset = 0;
+    pointValue = value;
+    return kResultTrue;
+}
+
+Vst::ParamID vst3ParameterId (const juce::String& parameterId)
+{
+    return (Vst::ParamID) parameterId.hashCode() & 0x7fffffffu;
+}
+
+Vst3Instance::Vst3Instance (int inputWidth, int outputWidth, int blockSize)
+{
+    if (module.factory.object == nullptr)
+        return;
+
+    for (int32 i = 0; i < module.factory.object->countClasses() && component.object == nullptr; ++i)
+    {
+        PClassInfo info;
+        if (module.factory.object->getClassInfo (i, &info) == kResultOk && std::strcmp (info.category, kVstAudioEffectClass) == 0)
+            module.factory.object->createInstance (info.cid, Vst::IComponent::iid, reinterpret_cast<void**> (&component.object));
+    }
+
+    if (component.object == nullptr || component.object->initialize (nullptr) != kResultOk
+         || component.object->queryInterface (Vst::IAudioProcessor::iid, reinterpret_cast<void**> (&processor.object)) != kResultOk)
+        return;
+
+    auto inputs = firstSpeakers (inputWidth), outputs = firstSpeakers (outputWidth);
+    Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, blockSize, 48000.0 };
+
+    if (processor.object->setBusArrangements (&inputs, 1, &outputs, 1) != kResultTrue
+         || processor.object->setupProcessing (setup) != kResultOk)
+        return;
+
+    component.object->activateBus (Vst::kAudio, Vst::kInput, 0, true);
+    component.object->activateBus (Vst::kAudio, Vst::kOutput, 0, true);
+    ready = component.object->setActive (true) == kResultOk && processor.object->setProcessing (true) == kResultOk;
+}
+
+Vst3Instance::~Vst3Instance()
+{
+    if (ready)
+    {
+        processor.object->setProcessing (false);
+        component.object->setActive (false);
+    }
+
+    if (component.object != nullptr)
+        component.object->terminate();
+}
+
+bool Vst3Instance::process (HostBus& input, HostBus& output, int numSamples, Vst::IParameterChanges* changes)
+{
+    Vst::ProcessData data;
+    data.processMode = Vst::kRealtime;
+    data.symbolicSampleSize = Vst::kSample32;
+    data.numSamples = numSamples;
+    data.numInputs = data.numOutputs = 1;
+    data.inputs = &input.buffers;
+    data.outputs = &output.buffers;
+    data.inputParameterChanges = changes;
+    return processor.object->process (data) == kResultOk;
+}
+
+void fillWithNoise (HostBus& bus, int seed)
+{
+    juce::Random random (seed);
+    for (auto& sample : bus.samples)
+        sample = random.nextFloat() * 0.2f - 0.1f;
+}
+
+bool sounds (const HostBus& bus)
+{
+    return std::any_of (bus.samples.begin(), bus.samples.end(), [] (float x) { return x != 0.0f; });
+}
+
+bool playUntilSettled (Vst3Instance& instance, int inputWidth, int outputWidth, int blockSize)
+{
+    HostBus noise (inputWidth, blockSize), silence (inputWidth, blockSize), output (outputWidth, blockSize);
+    fillWithNoise (noise, 1);
+    int soundingBlocks = 0;
+
+    for (int i = 0; soundingBlocks < 40; ++i)
+    {
+        if (i > 2000 || ! instance.process (noise, output, blockSize))
+            return false;
+
+        soundingBlocks = sounds (output) ? soundingBlocks + 1 : 0;
+        juce::Thread::sleep (2);
+    }
+
+    for (int i = 0; i < 400; ++i)
+        instance.process (silence, output, blockSize);
+
+    return true;
+}
+}

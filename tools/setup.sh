@@ -14,7 +14,7 @@ packages=(
     libcurl4-gnutls-dev libgtk-3-dev
     duktape-dev libfftw3-dev libmysofa-dev
     libgtest-dev libgmock-dev libbenchmark-dev valgrind
-    xvfb xauth imagemagick fonts-dejavu-core
+    xvfb xauth imagemagick fonts-dejavu-core fonts-roboto-unhinted xdotool
 )
 # The machine may carry its own Node.js; take Debian's only where there is none.
 command -v npm >/dev/null || packages+=(nodejs npm)

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_opengl/juce_opengl.h>
+
+#include <array>
+
+namespace tessaline
+{
+
+/** The off-screen target of the pick pass: colour and depth, so that the nearest piece
+    keeps its colour rather than the last one drawn. Used on the render thread only. */
+class PickFrameBuffer
+{
+public:
+    PickFrameBuffer() = default;
+    ~PickFrameBuffer();
+
+    /** Replaces the buffers; false (and no buffer) when the size is empty or the buffer
+        is incomplete. The context must be active. */
+    bool initialise (juce::OpenGLContext& context, int width, int height);
+
+    /** Deletes the GL objects; the context must be active. */
+    void release();
+
+    bool isValid() const noexcept  { return frameBuffer != 0; }
+    juce::Point<int> getSize() const noexcept  { return size; }
+
+    void makeCurrentRenderingTarget();
+    void releaseAsRenderingTarget();
+
+    /** RGBA of one pixel, rows from the bottom; zeros when the buffer is not valid. */
+    std::array<juce::uint8, 4> readPixel (juce::Point<int> pixel);
+
+private:
+    juce::OpenGLContext* context = nullptr;
+    GLuint frameBuffer = 0, colourBuffer = 0, depthBuffer = 0;
+    juce::Point<int> size;
+
+    JUCE_DECLARE_NON_COPYABLE (PickFrameBuffer)
+};
+
+} // namespace tessaline

@@ -1,0 +1,211 @@
+#include "SceneWindow.h"
+#include "editor/ModelTexts.h"
+#include "editor/ScenePicking.h"
+#include "editor/SceneShader.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace tessaline;
+using namespace klvtest;
+
+constexpr ChannelConfigId stereoInput = 3, monoOutput = 1;
+
+/** Runs work on the render thread of an attached context and waits for it. */
+void onRenderThread (juce::OpenGLContext& context, std::function<void (juce::OpenGLContext&)> work)
+{
+    std::atomic<bool> done { false };
+    context.executeOnGLThread ([&] (juce::OpenGLContext& c) { work (c); done = true; }, false);
+    waitUntil ([&] { return done.load(); }, "the render thread");
+}
+
+void showSources (GLComponent& scene, std::vector<juce::Vector3D<double>> sources, juce::Vector3D<double> group)
+{
+    scene.updateSharedState ([&] (GLSceneState& s)
+    {
+        s.inputConfig = stereoInput;
+        s.inputSpeakerKinds = { 0, 1 };
+        s.sourcePositions = std::move (sources);
+        s.groupPosition = group;
+        s.outputConfig = monoOutput;
+        s.speakerPositions = { { 0.0, 1.0, 0.0 } };
+    });
+}
+
+TEST (GLScene, ShadersCompileAsTheyStandAndAsTheFrameworkRewritesThem)
+{
+    SceneWindow window (200);
+    const auto vertex = ModelTexts::getVertexShader(), fragment = ModelTexts::getFragmentShader();
+
+    onRenderThread (window.context, [&] (juce::OpenGLContext& context)
+    {
+        const auto rewrittenVertex = juce::OpenGLHelpers::translateVertexShaderToV3 (vertex);
+        const auto rewrittenFragment = juce::OpenGLHelpers::translateFragmentShaderToV3 (fragment);
+
+        EXPECT_NE (SceneShader::create (context, vertex, fragment), nullptr);
+        EXPECT_NE (SceneShader::create (context, rewrittenVertex, rewrittenFragment), nullptr);
+
+        // This machine's context is new enough for the framework to rewrite them.
+        EXPECT_NE (rewrittenVertex, vertex);
+        EXPECT_NE (rewrittenFragment, fragment);
+    });
+}
+
+TEST (GLScene, PicksFindTheNearestSourceTheHandleOrNothing)
+{
+    SceneWindow window (400);
+
+    // Both sources lie on the line of sight through the middle; the far one is drawn last.
+    const juce::Vector3D<double> near { 0.0, 0.0, -1.0 }, far { 0.0, 0.0, -3.0 }, group { 1.8, -1.5, -2.1 };
+    showSources (*window.scene, { near, far }, group);
+
+    const auto middle = window.positionOf (near);
+    auto state = window.pressAt (middle);
+    EXPECT_EQ (state.pickedIndex, 0);
+    EXPECT_TRUE (state.dragActive);
+    EXPECT_NEAR (state.pickDepth, SceneProjection::getWindowDepth (near), 1.0e-3);
+    window.release (middle);
+    EXPECT_EQ (window.scene->getSharedState().pickedIndex, -1);
+
+    state = window.pressAt (window.positionOf (group));
+    EXPECT_EQ (state.pickedIndex, ScenePicking::handleIndex);
+    EXPECT_NEAR (state.pickDepth, SceneProjection::getWindowDepth (group), 1.0e-3);
+    window.release ({});
+
+    for (const auto corner : { juce::Point<float> (2, 2), juce::Point<float> (398, 398), juce::Point<float> (0, 0) })
+    {
+        state = window.pressAt (corner);
+        EXPECT_EQ (state.pickedIndex, -1) << corner.toString();
+        EXPECT_FALSE (state.dragActive);
+        window.release (corner);
+    }
+}
+
+TEST (GLScene, PressOnATransparentCornerKeepsTheSpritesDepth)
+{
+    SceneWindow window (400);
+    const juce::Vector3D<double> group { 0.0, 0.0, -2.1 };
+    showSources (*window.scene, {}, group);
+
+    // Inside the handle's square but outside its disc: nothing is drawn there on screen.
+    const auto state = window.pressAt (window.positionOf (group) + juce::Point<float> (16.0f, 16.0f));
+    EXPECT_EQ (state.pickedIndex, ScenePicking::handleIndex);
+    EXPECT_NEAR (state.pickDepth, SceneProjection::getWindowDepth (group), 1.0e-3);
+}
+
+TEST (GLScene, PickBufferFollowsAResize)
+{
+    SceneWindow window (300);
+    const juce::Vector3D<double> group { 2.4, 2.4, -2.1 };
+    showSources (*window.scene, {}, group);
+    EXPECT_EQ (window.pressAt (window.positionOf (group)).pickedIndex, ScenePicking::handleIndex);
+    window.release ({});
+
+    window.setSize (500, 500);
+    const auto moved = window.positionOf (group);
+    ASSERT_GT (moved.x, 300.0f);
+    EXPECT_EQ (window.pressAt (moved).pickedIndex, ScenePicking::handleIndex);
+}
+
+TEST (GLScene, ALatePickDoesNotOutliveItsPress)
+{
+    SceneWindow window (400);
+    const juce::Vector3D<double> group { 0.0, 0.0, -2.1 };
+    showSources (*window.scene, {}, group);
+
+    // An answer for an earlier press, or one arriving after the release, is dropped.
+    window.scene->mouseDown (window.mouseEventAt (window.positionOf (group), window.positionOf (group)));
+    const auto sequence = window.scene->getSharedState().pickSequence;
+    window.release ({});
+    window.scene->storePick (sequence, { ScenePicking::handleIndex, 0.5f });
+    EXPECT_EQ (window.scene->getSharedState().pickedIndex, -1);
+
+    window.scene->mouseDown (window.mouseEventAt ({ 2, 2 }, { 2, 2 }));
+    window.scene->storePick (sequence, { ScenePicking::handleIndex, 0.5f });
+    EXPECT_EQ (window.scene->getSharedState().pickedIndex, -1);
+    window.scene->storePick (sequence + 1, { 0, 0.5f });
+    EXPECT_EQ (window.scene->getSharedState().pickedIndex, 0);
+}
+
+TEST (GLScene, SpritesShowTheirAtlasCellsAndPickColoursStayOffScreen)
+{
+    SceneWindow window (400);
+    const juce::Vector3D<double> group { 0.0, -1.0, -2.1 }, source { -1.5, 1.0, -2.1 };
+    showSources (*window.scene, { source }, group);
+
+    const auto handleAt = window.positionOf (group).toInt();
+    const auto sourceCorner = (window.positionOf (source) + juce::Point<float> (16.0f, -16.0f)).toInt();
+    juce::Image shot;
+
+    waitUntil ([&]
+    {
+        shot = window.capture();
+        return shot.isValid() && shot.getPixelAt (handleAt.x, handleAt.y) == handleColour;
+    }, "the handle on screen");
+
+    saveArtefact (shot, "gl-scene-sprites.png");
+
+    // A pick pass leaves its colours only in its own buffer, even while picks resolve.
+    window.pressAt (window.positionOf (source));
+    shot = window.capture();
+    const auto corner = shot.getPixelAt (sourceCorner.x, sourceCorner.y);
+    EXPECT_LT (corner.getRed(), 20) << corner.toDisplayString (true);
+    EXPECT_EQ (shot.getPixelAt (handleAt.x, handleAt.y), handleColour);
+}
+
+TEST (GLScene, ContextsRebuildEverythingOnceAndHandOverBetweenViews)
+{
+    juce::Component parent;
+    parent.setBounds (0, 0, 400, 400);
+    parent.addToDesktop (0);
+    parent.setVisible (true);
+
+    juce::OpenGLContext context;
+    const auto makeView = [&]
+    {
+        auto view = std::make_unique<GLComponent> (context, testSourceAtlas(), testSpeakerAtlas());
+        view->setBounds (parent.getLocalBounds());
+        view->updateSharedState ([] (GLSceneState& s) { s.width = s.height = 400.0f; });
+        parent.addAndMakeVisible (*view);
+        view->attachContextTo (*view);
+        return view;
+    };
+
+    const auto picksHandle = [&] (GLComponent& view)
+    {
+        view.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 200, 200 }, {}, 0, 0, 0, 0, 0,
+                                          &view, &view, juce::Time::getCurrentTime(), { 200, 200 }, juce::Time::getCurrentTime(), 1, false));
+        return waitUntil ([&] { context.triggerRepaint(); return view.getSharedState().pickedIndex == ScenePicking::handleIndex; }, "a pick");
+    };
+
+    auto first = makeView();
+    ASSERT_TRUE (picksHandle (*first));
+
+    // Building twice keeps one set of marker meshes.
+    onRenderThread (context, [] (juce::OpenGLContext& c)
+    {
+        SceneRenderer renderer (c);
+        renderer.initialise (testSourceAtlas(), testSpeakerAtlas());
+        renderer.initialise (testSourceAtlas(), testSpeakerAtlas());
+        EXPECT_TRUE (renderer.hasShader());
+        EXPECT_EQ (renderer.getMarkerMeshes().size(), 8u);
+        renderer.release();
+    });
+
+    // A replacement takes the context before the old view goes; the old one leaves it alone.
+    auto second = makeView();
+    first.reset();
+    EXPECT_EQ (context.getTargetComponent(), second.get());
+    EXPECT_TRUE (picksHandle (*second));
+
+    // Another component took the context and kept the renderer: it must not outlive the view.
+    juce::Component overlay;
+    parent.addAndMakeVisible (overlay);
+    overlay.setBounds (parent.getLocalBounds());
+    context.attachTo (overlay);
+    second.reset();
+    EXPECT_EQ (context.getTargetComponent(), nullptr);
+}
+
+} // namespace

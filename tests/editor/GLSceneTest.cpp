@@ -2,6 +2,7 @@
 #include "editor/ModelTexts.h"
 #include "editor/ScenePicking.h"
 #include "editor/SceneShader.h"
+#include "support/WindowManagerAtoms.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,21 @@ using namespace tessaline;
 using namespace klvtest;
 
 constexpr ChannelConfigId stereoInput = 3, monoOutput = 1;
+
+struct VirtualDisplay : public ::testing::Environment
+{
+    void SetUp() override
+    {
+        atoms = std::make_unique<WindowManagerAtoms>();
+        ASSERT_TRUE (atoms->isValid()) << "no X display: run under xvfb-run";
+    }
+
+    void TearDown() override  { atoms.reset(); }
+
+    std::unique_ptr<WindowManagerAtoms> atoms;
+};
+
+const auto* const virtualDisplay = ::testing::AddGlobalTestEnvironment (new VirtualDisplay);
 
 /** Runs work on the render thread of an attached context and waits for it. */
 void onRenderThread (juce::OpenGLContext& context, std::function<void (juce::OpenGLContext&)> work)

@@ -11,7 +11,7 @@ namespace
 using namespace tessaline;
 using namespace klvtest;
 
-constexpr ChannelConfigId stereoInput = 3, monoOutput = 1;
+constexpr ChannelConfigId stereoInput = 3, fiveOneInput = 11, monoOutput = 1, binauralOutput = 4, firstOrderAmbisonic = 43;
 
 struct VirtualDisplay : public ::testing::Environment
 {
@@ -71,6 +71,10 @@ TEST (GLScene, ShadersCompileAsTheyStandAndAsTheFrameworkRewritesThem)
 TEST (GLScene, PicksFindTheNearestSourceTheHandleOrNothing)
 {
     SceneWindow window (400);
+
+    // Before the view's first tick there is only the handle, at the origin.
+    EXPECT_EQ (window.pressAt (window.positionOf ({})).pickedIndex, ScenePicking::handleIndex);
+    window.release ({});
 
     // Both sources lie on the line of sight through the middle; the far one is drawn last.
     const juce::Vector3D<double> near { 0.0, 0.0, -1.0 }, far { 0.0, 0.0, -3.0 }, group { 1.8, -1.5, -2.1 };
@@ -168,6 +172,106 @@ TEST (GLScene, SpritesShowTheirAtlasCellsAndPickColoursStayOffScreen)
     const auto corner = shot.getPixelAt (sourceCorner.x, sourceCorner.y);
     EXPECT_LT (corner.getRed(), 20) << corner.toDisplayString (true);
     EXPECT_EQ (shot.getPixelAt (handleAt.x, handleAt.y), handleColour);
+}
+
+TEST (GLScene, SourcesGlowButTheLfeIsOnlyInThePickPass)
+{
+    SceneWindow window (400);
+    const juce::Vector3D<double> left { -1.5, 1.0, -2.1 }, lfe { 1.5, 1.0, -2.1 };
+    window.scene->updateSharedState ([&] (GLSceneState& s)
+    {
+        s.inputConfig = fiveOneInput;
+        s.inputSpeakerKinds = { 0, 1, 2, 54, 4, 5 };
+        s.sourcePositions = { left, { 0, 2.5, -1 }, { 0, 2.5, -1 }, lfe, { 0, 2.5, -1 }, { 0, 2.5, -1 } };
+        s.groupPosition = { 0.0, -2.0, -2.1 };
+    });
+
+    // The glow ring adds its colour twice over the disc.
+    const auto glowing = juce::Colour (sourceColour.getRed(), (juce::uint8) (sourceColour.getGreen() + 2 * glowColour.getGreen()), sourceColour.getBlue());
+    const auto shot = window.waitForColourAt (left, glowing);
+    const auto lfePixel = window.positionOf (lfe).toInt();
+    EXPECT_EQ (shot.getPixelAt (lfePixel.x, lfePixel.y), juce::Colours::black);
+
+    EXPECT_EQ (window.pressAt (window.positionOf (lfe)).pickedIndex, 3);
+}
+
+TEST (GLScene, SpeakersFollowTheOutput)
+{
+    SceneWindow window (400);
+    const juce::Vector3D<double> front { 0.0, 1.0, 0.0 };
+    const auto frontSpeaker = SceneProjection::speakerToView (front);
+    showSources (*window.scene, {}, { 0.0, -2.5, -2.1 });
+
+    window.waitForColourAt (frontSpeaker, speakerColour);
+
+    // Ambisonic output draws no speakers; the speakers it kept come back with a speaker output.
+    window.scene->updateSharedState ([] (GLSceneState& s) { s.outputConfig = firstOrderAmbisonic; });
+    const auto pixel = window.positionOf (frontSpeaker).toInt();
+    waitUntil ([&] { return window.capture().getPixelAt (pixel.x, pixel.y) == juce::Colours::black; }, "the speaker to go");
+
+    // Binaural output: one headphone in the middle of the scene.
+    window.scene->updateSharedState ([] (GLSceneState& s) { s.outputConfig = binauralOutput; });
+    const auto shot = window.waitForColourAt ({ 0.0, 0.25, -0.5 * SceneProjection::depthScale }, headphoneColour);
+    saveArtefact (shot, "gl-scene-binaural.png");
+}
+
+/** The middle of the pixels the ambisonic marker and its sphere cover, after the screen
+    shows the scene turned by the rotation. */
+juce::Point<float> markerCentre (SceneWindow& window, SceneRotation rotation, const juce::String& artefact)
+{
+    window.scene->updateSharedState ([&] (GLSceneState& s)
+    {
+        s.inputConfig = firstOrderAmbisonic;
+        s.outputConfig = firstOrderAmbisonic;
+        s.rotation = rotation;
+    });
+
+    // The marker's colour at 0.8 over the black ground.
+    const auto isMarker = [] (juce::Colour c) { return std::abs (c.getGreen() - 155) < 12 && std::abs (c.getRed() - 104) < 12; };
+    juce::Point<float> centre;
+    juce::Image shot;
+
+    // Frames keep coming until two captures in a row agree.
+    juce::Point<float> previous { -1.0f, -1.0f };
+    waitUntil ([&]
+    {
+        shot = window.capture();
+        juce::Point<double> sum;
+        int count = 0;
+
+        for (int y = 0; y < shot.getHeight(); ++y)
+            for (int x = 0; x < shot.getWidth(); ++x)
+                if (isMarker (shot.getPixelAt (x, y)))
+                {
+                    sum += { (double) x, (double) y };
+                    ++count;
+                }
+
+        const auto found = count > 500 ? (sum / (double) count).toFloat() : juce::Point<float> (-2.0f, -2.0f);
+        const auto settled = found == previous && count > 500;
+        previous = found;
+        centre = found;
+        return settled;
+    }, "the marker on screen");
+
+    saveArtefact (shot, artefact);
+    return centre;
+}
+
+TEST (GLScene, AmbisonicMarkerTurnsRightAndLiftsItsFrontWithPositiveAngles)
+{
+    SceneWindow window (400);
+
+    // The marker lies mostly in front of its middle: turning the front shifts its pixels.
+    const auto level = markerCentre (window, {}, "gl-scene-ambisonic.png");
+    const auto lifted = markerCentre (window, { 0.0f, 0.6f, 0.0f }, "gl-scene-ambisonic-pitch.png");
+    const auto lowered = markerCentre (window, { 0.0f, -0.6f, 0.0f }, "gl-scene-ambisonic-negative-pitch.png");
+    const auto right = markerCentre (window, { 0.6f, 0.0f, 0.0f }, "gl-scene-ambisonic-yaw.png");
+    const auto left = markerCentre (window, { -0.6f, 0.0f, 0.0f }, "gl-scene-ambisonic-negative-yaw.png");
+
+    EXPECT_LT (lifted.y, lowered.y - 2.0f);
+    EXPECT_GT (right.x, left.x + 2.0f);
+    EXPECT_NEAR (level.x, 200.0f, 2.0f);
 }
 
 TEST (GLScene, ContextsRebuildEverythingOnceAndHandOverBetweenViews)

@@ -29,17 +29,21 @@ inline juce::Image makeAtlas (const std::vector<std::pair<tessaline::AtlasCell, 
     return atlas;
 }
 
-const juce::Colour handleColour { 0xff20c040 }, sourceColour { 0xff4060e0 }, speakerColour { 0xffa0a0a0 };
+const juce::Colour handleColour { 0xff20c040 }, sourceColour { 0xff4060e0 }, glowColour { 0xff002000 },
+                   speakerColour { 0xffa0a0a0 }, headphoneColour { 0xffe0a020 }, shadowColour { 0xff202020 };
 
+/** Discs for the sources L, R and C, a faint glow that brightens them, and the handle. */
 inline juce::Image testSourceAtlas()
 {
-    return makeAtlas ({ { tessaline::AtlasCells::groupHandle, handleColour },
+    return makeAtlas ({ { tessaline::AtlasCells::groupHandle, handleColour }, { tessaline::AtlasCells::glowRing, glowColour },
                         { { 0, 0 }, sourceColour }, { { 1, 0 }, sourceColour }, { { 2, 0 }, sourceColour } });
 }
 
+/** The front centre speaker, the headphone and the shadow. */
 inline juce::Image testSpeakerAtlas()
 {
-    return makeAtlas ({ { { 2, 1 }, speakerColour }, { tessaline::AtlasCells::shadow, juce::Colour (0xff202020) } });
+    return makeAtlas ({ { { 2, 1 }, speakerColour }, { tessaline::AtlasCells::headphone, headphoneColour },
+                        { tessaline::AtlasCells::shadow, shadowColour } });
 }
 
 /** Where a point of the view's space appears in a view of that size, from its top left. */
@@ -107,6 +111,21 @@ public:
     }
 
     juce::Image capture() const  { return captureScreen (getScreenBounds()); }
+
+    /** Waits until the screen shows the colour at a position of the view's space. */
+    juce::Image waitForColourAt (const juce::Vector3D<double>& viewPoint, juce::Colour colour)
+    {
+        const auto pixel = positionOf (viewPoint).toInt();
+        juce::Image shot;
+
+        waitUntil ([&]
+        {
+            shot = capture();
+            return shot.isValid() && shot.getPixelAt (pixel.x, pixel.y) == colour;
+        }, colour.toDisplayString (true) + " at " + pixel.toString());
+
+        return shot;
+    }
 
     juce::OpenGLContext context;
     std::unique_ptr<tessaline::GLComponent> scene;

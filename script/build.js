@@ -22,7 +22,9 @@ function bundle(entry, output) {
     write: false,
     format: 'iife',
     platform: 'browser',
-    target: 'es2015',
+    // Object spread is left to Babel: esbuild's own helper needs
+    // Object.getOwnPropertyDescriptors, which Duktape lacks.
+    target: 'es2018',
     loader: { '.js': 'jsx' },
     jsx: 'transform',
     define: { 'process.env.NODE_ENV': '"production"' },

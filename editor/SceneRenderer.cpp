@@ -13,10 +13,16 @@ using namespace juce::gl;
 
 namespace
 {
-    constexpr float cellScale = 1.0f / (float) AtlasCell::cellsPerSide;
+    constexpr float cellScale = 1.0f / (float) atlasCells::cellsPerSide;
     constexpr int sphereModel = ModelTexts::numModels - 1;    // the marker's models come before it
     constexpr double floorHeight = -3.0, shadowOffset = 0.1;  // on the floor, a little behind
     constexpr int largestTextureSide = 1024;
+
+    // Texture coordinates as the framework uploads an image: 0 at its bottom.
+    juce::Point<float> textureOffsetOf (AtlasCell cell)
+    {
+        return { (float) cell.column * cellScale, (float) cell.row * cellScale };
+    }
 
     juce::Matrix3D<float> translation (const juce::Vector3D<double>& p)
     {
@@ -201,7 +207,7 @@ void SceneRenderer::renderPass (const GLSceneState& frame, float renderScale, bo
 void SceneRenderer::drawSprite (const juce::Matrix3D<float>& model, const AtlasCell& cell)
 {
     const auto& u = shader->uniforms;
-    const auto offset = cell.getTextureOffset();
+    const auto offset = textureOffsetOf (cell);
     setMatrix (u.modelMatrix, model);
     u.uvOffset.set (offset.x, offset.y);
     u.uvScale.set (cellScale);
@@ -231,7 +237,7 @@ void SceneRenderer::drawSources (const GLSceneState& frame, bool offscreen)
     }
 
     setFlag (u.renderHandle, true);
-    drawSprite (translation (frame.groupPosition), AtlasCells::groupHandle);
+    drawSprite (translation (frame.groupPosition), atlasCells::groupHandle);
     setFlag (u.renderHandle, false);
 
     if (! offscreen)
@@ -242,7 +248,7 @@ void SceneRenderer::drawShadow (const juce::Vector3D<double>& position)
 {
     const auto& u = shader->uniforms;
     setFlag (u.renderShadow, true);
-    drawSprite (translation ({ position.x, floorHeight, position.z - shadowOffset }), AtlasCells::shadow);
+    drawSprite (translation ({ position.x, floorHeight, position.z - shadowOffset }), atlasCells::shadow);
     setFlag (u.renderShadow, false);
 }
 
@@ -286,7 +292,7 @@ void SceneRenderer::drawSpeakers (const GLSceneState& frame)
 
     if (frame.outputConfig == binauralOutputConfig)
     {
-        drawSprite (headphoneMatrix(), AtlasCells::headphone);
+        drawSprite (headphoneMatrix(), atlasCells::headphone);
     }
     else
     {

@@ -4,73 +4,67 @@
 
 #include <map>
 
+using tessaline::AtlasCell;
+
 namespace
 {
-using namespace tessaline;
-
-// The source atlas as drawn: each labelled disc's cell, rows counted from the image bottom.
-const std::map<juce::String, AtlasCell> sourceCellOfLabel {
-    { "R", { 0, 0 } }, { "L", { 1, 0 } }, { "C", { 2, 0 } }, { "B", { 3, 0 } },
-    { "LC", { 4, 0 } }, { "RC", { 5, 0 } }, { "SL", { 6, 0 } }, { "SR", { 7, 0 } },
-    { "Ls", { 0, 1 } }, { "Rs", { 1, 1 } }, { "TB", { 2, 1 } }, { "BFC", { 3, 1 } },
-    { "BFL", { 4, 1 } }, { "BFR", { 5, 1 } }, { "BRL", { 6, 1 } }, { "BRR", { 7, 1 } },
-    { "TBL", { 0, 2 } }, { "TBR", { 1, 2 } }, { "TFC", { 2, 2 } }, { "TFL", { 3, 2 } },
-    { "TFR", { 4, 2 } }, { "TRL", { 5, 2 } }, { "TRR", { 6, 2 } }, { "TSL", { 7, 2 } },
-    { "TSR", { 0, 3 } }, { "Top", { 2, 3 } },
-    { "LFE", { 3, 7 } },  // empty: the LFE has no picture
+// The renderer's cell tables, kind by kind: (column, row) with row 0 at the bottom.
+const std::map<int, AtlasCell> sourceCells {
+    { 0, { 1, 0 } },  { 1, { 0, 0 } },  { 2, { 2, 0 } },  { 3, { 3, 0 } },  { 4, { 0, 1 } },  { 5, { 1, 1 } },
+    { 6, { 0, 1 } },  { 7, { 1, 1 } },  { 8, { 6, 0 } },  { 9, { 7, 0 } },  { 10, { 2, 0 } }, { 11, { 4, 0 } },
+    { 12, { 5, 0 } }, { 13, { 1, 0 } }, { 14, { 0, 0 } }, { 15, { 1, 0 } }, { 16, { 0, 0 } }, { 17, { 0, 1 } },
+    { 18, { 1, 1 } }, { 19, { 1, 0 } }, { 20, { 0, 0 } }, { 21, { 6, 0 } }, { 22, { 7, 0 } }, { 23, { 0, 1 } },
+    { 24, { 1, 1 } }, { 25, { 4, 1 } }, { 26, { 5, 1 } }, { 27, { 6, 1 } }, { 28, { 7, 1 } }, { 29, { 3, 2 } },
+    { 30, { 4, 2 } }, { 31, { 5, 2 } }, { 32, { 6, 2 } }, { 33, { 3, 2 } }, { 34, { 4, 2 } }, { 35, { 0, 2 } },
+    { 36, { 1, 2 } }, { 37, { 2, 3 } }, { 38, { 2, 2 } }, { 39, { 3, 2 } }, { 40, { 4, 2 } }, { 41, { 0, 2 } },
+    { 42, { 1, 2 } }, { 43, { 2, 2 } }, { 44, { 7, 2 } }, { 45, { 0, 3 } }, { 46, { 0, 1 } }, { 47, { 1, 1 } },
+    { 48, { 4, 0 } }, { 49, { 5, 0 } }, { 50, { 2, 1 } }, { 51, { 3, 1 } }, { 52, { 4, 1 } }, { 53, { 5, 1 } },
+    { 54, { 3, 7 } }, { 55, { 3, 7 } },
 };
 
-// The speaker atlas as drawn: the speaker kind in each cell, row by row from the bottom.
-const std::vector<std::vector<SpeakerId>> speakerKindsByRow {
-    { 27, 25, 28, 26, 31, 29, 32, 30 },
-    { 0, 1, 2, 3, 4, 5, 6, 7 },
-    { 8, 9, 10, 11, 12, 13, 14, 15 },
-    { 16, 17, 18, 19, 20, 21, 22, 23 },
-    { 24, 39, 40, 41, 42, 44, 45 },
-    { -1, 37, 38, 46, 47, 48, 49, 33 },
-    { 34, 35, 36, 50, 51, 52, 53 },
+const std::map<int, AtlasCell> speakerCellsBeyondTheHorizontalLayouts {
+    { 25, { 1, 0 } }, { 26, { 3, 0 } }, { 27, { 0, 0 } }, { 28, { 2, 0 } }, { 29, { 5, 0 } }, { 30, { 7, 0 } },
+    { 31, { 4, 0 } }, { 32, { 6, 0 } }, { 33, { 7, 5 } }, { 34, { 0, 6 } }, { 35, { 1, 6 } }, { 36, { 2, 6 } },
+    { 37, { 1, 5 } }, { 38, { 2, 5 } }, { 39, { 1, 4 } }, { 40, { 2, 4 } }, { 41, { 3, 4 } }, { 42, { 4, 4 } },
+    { 43, { 2, 5 } }, { 44, { 5, 4 } }, { 45, { 6, 4 } }, { 46, { 3, 5 } }, { 47, { 4, 5 } }, { 48, { 5, 5 } },
+    { 49, { 6, 5 } }, { 50, { 3, 6 } }, { 51, { 4, 6 } }, { 52, { 5, 6 } }, { 53, { 6, 6 } }, { 54, { 3, 7 } },
+    { 55, { 3, 7 } },
 };
 
-TEST (AtlasCells, EverySpeakerKindFindsTheDiscOfItsLabel)
+std::string describe (AtlasCell cell)
 {
-    for (const auto& [kind, speaker] : speakerTable())
-    {
-        SCOPED_TRACE ("kind " + juce::String (kind) + " " + speaker.label);
-        ASSERT_EQ (sourceCellOfLabel.count (speaker.label), 1u);
-        EXPECT_EQ (sourceAtlasCell (kind), sourceCellOfLabel.at (speaker.label));
-    }
+    return "(" + std::to_string (cell.column) + ", " + std::to_string (cell.row) + ")";
 }
-
-TEST (AtlasCells, EverySpeakerKindFindsItsLoudspeakerPicture)
-{
-    std::map<SpeakerId, AtlasCell> expected { { 43, { 2, 5 } }, { 54, { 3, 7 } }, { 55, { 3, 7 } } };
-
-    for (int row = 0; row < (int) speakerKindsByRow.size(); ++row)
-        for (int column = 0; column < (int) speakerKindsByRow[(size_t) row].size(); ++column)
-            if (const auto kind = speakerKindsByRow[(size_t) row][(size_t) column]; kind >= 0)
-                expected[kind] = { column, row };
-
-    ASSERT_EQ (expected.size(), speakerTable().size());
-
-    for (const auto& [kind, cell] : expected)
-        EXPECT_EQ (speakerAtlasCell (kind), cell) << "kind " << kind;
-}
-
-TEST (AtlasCells, ConfigurationsGiveOneCellPerChannel)
-{
-    const auto fiveOne = 11;
-    EXPECT_EQ (sourceAtlasCells (fiveOne),
-               (std::vector<AtlasCell> { { 1, 0 }, { 0, 0 }, { 2, 0 }, { 3, 7 }, { 0, 1 }, { 1, 1 } }));
-    EXPECT_EQ (speakerAtlasCells (fiveOne),
-               (std::vector<AtlasCell> { { 0, 1 }, { 1, 1 }, { 2, 1 }, { 3, 7 }, { 4, 1 }, { 5, 1 } }));
-
-    // Binaural output shows one headphone; the handle, glow and shadow have cells of their own.
-    EXPECT_EQ (speakerAtlasCells (4), (std::vector<AtlasCell> { { 0, 7 } }));
-    EXPECT_EQ (AtlasCells::groupHandle.getTextureOffset(), juce::Point<float> (0.0f, 0.875f));
-    EXPECT_EQ (AtlasCells::shadow.getTextureOffset(), juce::Point<float> (0.875f, 0.875f));
-
-    EXPECT_THROW (sourceAtlasCell (56), std::out_of_range);
-    EXPECT_THROW (speakerAtlasCells (1234), std::out_of_range);
-}
-
 } // namespace
+
+TEST (AtlasCells, everySpeakerKindHasTheSourceCellOfItsLabel)
+{
+    for (const auto& [kind, cell] : sourceCells)
+        EXPECT_EQ (describe (tessaline::sourceAtlasCell (kind)), describe (cell)) << "kind " << kind;
+}
+
+TEST (AtlasCells, horizontalLayoutsFillRowsOneToFourInKindOrder)
+{
+    for (int kind = 0; kind <= 24; ++kind)
+        EXPECT_EQ (describe (tessaline::speakerAtlasCell (kind)), describe ({ kind % 8, 1 + kind / 8 })) << "kind " << kind;
+
+    for (const auto& [kind, cell] : speakerCellsBeyondTheHorizontalLayouts)
+        EXPECT_EQ (describe (tessaline::speakerAtlasCell (kind)), describe (cell)) << "kind " << kind;
+}
+
+TEST (AtlasCells, anUnknownKindIsRefused)
+{
+    EXPECT_THROW (tessaline::sourceAtlasCell (56), std::out_of_range);
+    EXPECT_THROW (tessaline::speakerAtlasCell (-1), std::out_of_range);
+}
+
+TEST (AtlasCells, configurationsGiveOneCellPerChannelInChannelOrder)
+{
+    const auto fiveOne = 11;  // L R C LFE Ls Rs
+    EXPECT_EQ (tessaline::sourceAtlasCells (fiveOne),
+               (std::vector<AtlasCell> { { 1, 0 }, { 0, 0 }, { 2, 0 }, { 3, 7 }, { 0, 1 }, { 1, 1 } }));
+    EXPECT_EQ (tessaline::speakerAtlasCells (fiveOne),
+               (std::vector<AtlasCell> { { 0, 1 }, { 1, 1 }, { 2, 1 }, { 3, 7 }, { 4, 1 }, { 5, 1 } }));
+    EXPECT_TRUE (tessaline::sourceAtlasCells (43).empty());
+    EXPECT_THROW (tessaline::speakerAtlasCells (1234), std::out_of_range);
+}

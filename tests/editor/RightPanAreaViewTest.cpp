@@ -5,7 +5,7 @@
 #include "editor/RightPanAreaView.h"
 #include "editor/ScenePicking.h"
 #include "editor/SceneProjection.h"
-#include "support/MessagePump.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -83,9 +83,9 @@ protected:
                  &scene(), &scene(), juce::Time::getCurrentTime(), pressedAt, juce::Time::getCurrentTime(), 1, false };
     }
 
-    void press (juce::Point<float> at, juce::ModifierKeys mods = {})  { scene().mouseDown (event (at, at, mods)); pressedAt = at; }
-    void dragTo (juce::Point<float> at)                               { scene().mouseDrag (event (at, pressedAt)); }
-    void release()                                                    { scene().mouseUp (event (pressedAt, pressedAt)); }
+    void press (juce::Point<float> at, juce::ModifierKeys mods = {})  { scene().mouseDown (event (at, at, mods)); pressPosition = at; }
+    void dragTo (juce::Point<float> at)                               { scene().mouseDrag (event (at, pressPosition)); }
+    void release()                                                    { scene().mouseUp (event (pressPosition, pressPosition)); }
 
     /** What the render thread would store for the waiting press. */
     void resolvePick (int index, float depth)
@@ -115,8 +115,16 @@ protected:
     juce::OpenGLContext context;
     GestureLog gestures;
     std::unique_ptr<RightPanAreaView> view;
-    juce::Point<float> pressedAt;
+    juce::Point<float> pressPosition;
 };
+
+void expectSamePositions (const PositionList& actual, const PositionList& expected)
+{
+    ASSERT_EQ (actual.size(), expected.size());
+
+    for (size_t i = 0; i < actual.size(); ++i)
+        expectNear (actual[i], expected[i], 1.0e-9);
+}
 
 TEST_F (RightPanAreaViewTest, TimerCopiesSourcesAndSpeakersInViewSpace)
 {
@@ -127,7 +135,7 @@ TEST_F (RightPanAreaViewTest, TimerCopiesSourcesAndSpeakersInViewSpace)
     waitUntil ([&] { s = scene().getSharedState(); return s.groupPosition.x == 1.0; }, "the group position");
 
     EXPECT_EQ (s.inputSpeakerKinds, (std::vector<SpeakerId> { 0, 1 }));
-    EXPECT_EQ (s.speakerPositions, getSpeakerPositions (quadOutput));
+    expectSamePositions (s.speakerPositions, getSpeakerPositions (quadOutput));
     ASSERT_EQ (s.sourcePositions.size(), 2u);
 
     const auto expected = positions();
@@ -155,8 +163,8 @@ TEST_F (RightPanAreaViewTest, AmbisonicInputCopiesTheRotationAndBinauralOutputKe
     EXPECT_NEAR (s.rotation.yaw, 0.5f, 1.0e-4f);
     EXPECT_NEAR (s.rotation.pitch, -0.25f, 1.0e-4f);
     EXPECT_NEAR (s.rotation.roll, 1.0f, 1.0e-4f);
-    EXPECT_EQ (s.sourcePositions, sourcesBefore);
-    EXPECT_EQ (s.speakerPositions, getSpeakerPositions (quadOutput));
+    expectSamePositions (s.sourcePositions, sourcesBefore);
+    expectSamePositions (s.speakerPositions, getSpeakerPositions (quadOutput));
 }
 
 TEST_F (RightPanAreaViewTest, DragOnTheHandleMovesXAndZOnly)

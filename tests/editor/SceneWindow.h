@@ -35,15 +35,15 @@ const juce::Colour handleColour { 0xff20c040 }, sourceColour { 0xff4060e0 }, glo
 /** Discs for the sources L, R and C, a faint glow that brightens them, and the handle. */
 inline juce::Image testSourceAtlas()
 {
-    return makeAtlas ({ { tessaline::AtlasCells::groupHandle, handleColour }, { tessaline::AtlasCells::glowRing, glowColour },
+    return makeAtlas ({ { tessaline::atlasCells::groupHandle, handleColour }, { tessaline::atlasCells::glowRing, glowColour },
                         { { 0, 0 }, sourceColour }, { { 1, 0 }, sourceColour }, { { 2, 0 }, sourceColour } });
 }
 
 /** The front centre speaker, the headphone and the shadow. */
 inline juce::Image testSpeakerAtlas()
 {
-    return makeAtlas ({ { { 2, 1 }, speakerColour }, { tessaline::AtlasCells::headphone, headphoneColour },
-                        { tessaline::AtlasCells::shadow, shadowColour } });
+    return makeAtlas ({ { { 2, 1 }, speakerColour }, { tessaline::atlasCells::headphone, headphoneColour },
+                        { tessaline::atlasCells::shadow, shadowColour } });
 }
 
 /** Where a point of the view's space appears in a view of that size, from its top left. */

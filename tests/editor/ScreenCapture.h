@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/MessagePump.h"
+#include "WaitUntil.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -8,26 +8,6 @@
 
 namespace klvtest
 {
-
-/** Runs the message loop until the condition holds; fails the test after the deadline. */
-template <typename Condition>
-bool waitUntil (Condition&& condition, const juce::String& what, int timeoutMilliseconds = 30000)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > deadline)
-        {
-            ADD_FAILURE() << "timed out waiting for " << what;
-            return false;
-        }
-
-        pumpMessages (10);
-    }
-
-    return true;
-}
 
 /** What the X server shows in an area of the screen, GL content included. */
 inline juce::Image captureScreen (juce::Rectangle<int> area)

@@ -1,16 +1,16 @@
 #include "support/PrivateDisplay.h"
 
+#include <X11/Xlib.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
-
-extern char** environ;
 
 namespace klvtest
 {
@@ -18,6 +18,11 @@ namespace klvtest
 namespace
 {
     constexpr int startTimeoutMs = 30000;
+
+    // Without a window manager the framework asks for window properties that do not exist.
+    // Its own handler, which lets those errors pass, is installed only in applications; in a
+    // plug-in host the host installs one. Xlib's default would end the process.
+    int ignoreError (Display*, XErrorEvent*)   { return 0; }
 }
 
 PrivateDisplay::PrivateDisplay()
@@ -27,20 +32,24 @@ PrivateDisplay::PrivateDisplay()
     if (pipe (pipeEnds) != 0)
         return;
 
-    // The server writes the display number to the pipe once it accepts connections.
+    // The server writes the display number to the pipe once it accepts connections. It
+    // goes with this process, however that ends.
     const auto fd = std::to_string (pipeEnds[1]);
     const char* arguments[] = { "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24",
                                 "-nolisten", "tcp", "-noreset", nullptr };
+    server = fork();
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addclose (&actions, pipeEnds[0]);
-    posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (server == 0)
+    {
+        prctl (PR_SET_PDEATHSIG, SIGTERM);
+        const auto quiet = open ("/dev/null", O_WRONLY);
+        dup2 (quiet, STDOUT_FILENO);
+        dup2 (quiet, STDERR_FILENO);
+        close (pipeEnds[0]);
+        execvp (arguments[0], const_cast<char**> (arguments));
+        _exit (127);
+    }
 
-    if (posix_spawnp (&server, "Xvfb", &actions, nullptr, const_cast<char**> (arguments), environ) != 0)
-        server = -1;
-
-    posix_spawn_file_actions_destroy (&actions);
     close (pipeEnds[1]);
 
     // The number and its newline come in separate writes; the server gives up if the pipe
@@ -70,6 +79,7 @@ PrivateDisplay::~PrivateDisplay()
 void PrivateDisplay::makeCurrent() const
 {
     setenv ("DISPLAY", name.toRawUTF8(), 1);
+    XSetErrorHandler (ignoreError);
 }
 
 } // namespace klvtest

@@ -19,8 +19,9 @@ public:
     /** ":N", or empty when the server did not start. */
     const juce::String& getName() const noexcept   { return name; }
 
-    /** Makes it the display of this process and of the programs it starts. Must come before
-        the framework first connects to a display. */
+    /** Makes it the display of this process and of the programs it starts, and lets the
+        process live through the errors a display without a window manager gives. Must come
+        before the framework first connects to a display. */
     void makeCurrent() const;
 
 private:

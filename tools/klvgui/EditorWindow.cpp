@@ -3,11 +3,12 @@
 namespace tessaline::gui
 {
 
-EditorWindow::EditorWindow (std::unique_ptr<juce::AudioProcessorEditor> editorToShow)
+EditorWindow::EditorWindow (std::unique_ptr<juce::AudioProcessorEditor> editorToShow, juce::Point<int> position)
     : editor (std::move (editorToShow))
 {
     setOpaque (true);
     addAndMakeVisible (*editor);
+    editor->setTopLeftPosition (0, 0);
     setBounds (editor->getBounds().withPosition (position));
     addToDesktop (0);
     setVisible (true);

@@ -10,10 +10,8 @@ namespace tessaline::gui
 class EditorWindow : public juce::Component
 {
 public:
-    /** The window's top-left corner on the screen: window coordinates start there. */
-    static constexpr juce::Point<int> position { 0, 0 };
-
-    explicit EditorWindow (std::unique_ptr<juce::AudioProcessorEditor> editorToShow);
+    /** Shows the editor with the window's top-left corner at this point of the screen. */
+    EditorWindow (std::unique_ptr<juce::AudioProcessorEditor> editorToShow, juce::Point<int> position);
     ~EditorWindow() override;
 
     void paint (juce::Graphics& g) override;

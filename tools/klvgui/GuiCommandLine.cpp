@@ -114,7 +114,7 @@ GuiCommandLine GuiCommandLine::parse (const juce::StringArray& arguments)
 {
     GuiCommandLine result;
     ArgumentReader reader (arguments);
-    int button = 1;
+    int button = 1, instance = 1;
     juce::String settingAfterLastStep;
 
     while (! reader.atEnd())
@@ -127,6 +127,7 @@ GuiCommandLine GuiCommandLine::parse (const juce::StringArray& arguments)
         {
             GuiStep step { option->kind, argument.substring (2) };
             step.button = button;
+            step.instance = instance;
             readOperands (step, option->operands, argument, reader);
             result.steps.push_back (step);
             settingAfterLastStep = {};
@@ -134,6 +135,11 @@ GuiCommandLine GuiCommandLine::parse (const juce::StringArray& arguments)
         else if (argument == "--button")
         {
             button = parseInteger (reader.valueOf (argument), "mouse button", 1, 3);
+            settingAfterLastStep = argument;
+        }
+        else if (argument == "--instance")
+        {
+            instance = parseInteger (reader.valueOf (argument), "instance", 1, GuiStep::mostInstances);
             settingAfterLastStep = argument;
         }
         else if (argument == "--help" || argument == "-h")
@@ -176,7 +182,10 @@ juce::String GuiCommandLine::usage()
            "  --config NAME=VALUE        restore the plug-in's state with this editor setting changed\n"
            "  --get-config               the editor settings in the plug-in's saved state\n"
            "settings (each acts on the steps after it):\n"
-           "  --button N                 the mouse button of the pointer steps: 1 left (default), 2 middle, 3 right\n";
+           "  --button N                 the mouse button of the pointer steps: 1 left (default), 2 middle, 3 right\n"
+           "  --instance N               the plug-in instance the steps act on, 1 (default) to 4, each loaded\n"
+           "                             when first used; instance N's window sits 40 (N - 1) pixels right of\n"
+           "                             and below the top left of the display\n";
 }
 
 } // namespace tessaline::gui

@@ -10,6 +10,8 @@ namespace tessaline::gui
 /** One step of a session; steps run in the order they were given. */
 struct GuiStep
 {
+    static constexpr int mostInstances = 4;
+
     enum class Kind
     {
         open, close, wait, waitForSize, screenshot,
@@ -25,6 +27,7 @@ struct GuiStep
     int amount = 0;                     // milliseconds, wheel steps
     juce::Point<int> size;              // --wait-for-size
     int button = 1;                     // the mouse button of pointer steps
+    int instance = 1;                   // the plug-in instance the step acts on
 };
 
 /** The parsed command line: the bundle and the ordered steps. */

@@ -8,6 +8,7 @@
 #include "tools/HostedState.h"
 
 #include <ctime>
+#include <set>
 
 namespace juce
 {
@@ -23,6 +24,7 @@ using host::HostError;
 namespace
 {
     constexpr double sampleRate = 48000.0;
+    constexpr int cascadeOffset = 40;
     constexpr int blockSize = 512;
     constexpr int dragSteps = 10;
     constexpr int settleQuietPolls = 5;
@@ -97,81 +99,120 @@ namespace
     };
 }
 
-GuiSession::GuiSession (const juce::File& bundle)
-    : host (bundle, sampleRate, blockSize)
+GuiSession::Instance::Instance (const juce::File& bundle, int number)
+    : host (bundle, sampleRate, blockSize),
+      position ((number - 1) * cascadeOffset, (number - 1) * cascadeOffset)
 {
+}
+
+EditorWindow& GuiSession::Instance::openWindow() const
+{
+    if (window == nullptr)
+        throw HostError ("the editor is not open");
+
+    return *window;
+}
+
+juce::Point<int> GuiSession::Instance::onScreen (juce::Point<int> windowPosition) const
+{
+    return openWindow().getScreenPosition() + windowPosition;
+}
+
+juce::var GuiSession::Instance::windowSize() const
+{
+    auto* result = new juce::DynamicObject();
+    result->setProperty ("width", window != nullptr ? window->getWidth() : 0);
+    result->setProperty ("height", window != nullptr ? window->getHeight() : 0);
+    return result;
+}
+
+GuiSession::GuiSession (const juce::File& bundleToLoad)
+    : bundle (bundleToLoad)
+{
+    instance (1);
+}
+
+GuiSession::Instance& GuiSession::instance (int number)
+{
+    auto& loaded = instances[number];
+
+    if (loaded == nullptr)
+        loaded = std::make_unique<Instance> (bundle, number);
+
+    return *loaded;
 }
 
 juce::var GuiSession::run (const GuiStep& step)
 {
     using Kind = GuiStep::Kind;
+    auto& plugin = instance (step.instance);
 
     switch (step.kind)
     {
-        case Kind::open:            return open();
-        case Kind::close:           return close();
-        case Kind::wait:            return wait (step.amount);
-        case Kind::waitForSize:     return waitForSize (step.size);
-        case Kind::screenshot:      return screenshot (juce::File::getCurrentWorkingDirectory().getChildFile (step.argument));
+        case Kind::open:            return open (plugin);
+        case Kind::close:           return close (plugin);
+        case Kind::wait:            return wait (plugin, step.amount);
+        case Kind::waitForSize:     return waitForSize (plugin, step.size);
+        case Kind::screenshot:      return screenshot (plugin, juce::File::getCurrentWorkingDirectory().getChildFile (step.argument));
         case Kind::mouseDown:
         case Kind::mouseUp:
         case Kind::mouseMove:
         case Kind::click:
         case Kind::doubleClick:
         case Kind::drag:
-        case Kind::wheel:           return pointer (step);
+        case Kind::wheel:           return pointer (plugin, step);
         case Kind::key:
         case Kind::keyDown:
         case Kind::keyUp:
-        case Kind::type:            return keys (step);
+        case Kind::type:            return keys (plugin, step);
         case Kind::set:
         case Kind::setNormalised:
-        case Kind::get:             return parameter (step);
-        case Kind::config:          return setConfig (step.argument);
-        case Kind::getConfig:       return getConfig();
+        case Kind::get:             return parameter (plugin, step);
+        case Kind::config:          return setConfig (plugin, step.argument);
+        case Kind::getConfig:       return getConfig (plugin);
     }
 
     return {};
 }
 
-juce::var GuiSession::open()
+juce::var GuiSession::open (Instance& plugin)
 {
-    if (window != nullptr)
+    if (plugin.window != nullptr)
         throw HostError ("the editor is open already");
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
-    std::unique_ptr<juce::AudioProcessorEditor> editor (host.getInstance().createEditorIfNeeded());
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.host.getInstance().createEditorIfNeeded());
 
     if (editor == nullptr)
         throw HostError ("the plug-in made no editor");
 
-    window = std::make_unique<EditorWindow> (std::move (editor));
+    plugin.window = std::make_unique<EditorWindow> (std::move (editor), plugin.position);
 
-    const auto shown = runLoopUntil ([this]
+    const auto shown = runLoopUntil ([&]
     {
-        const auto bounds = window->getScreenBounds();
+        const auto bounds = plugin.window->getScreenBounds();
         return screen.anyDrawnIn (bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight());
     });
 
     if (! shown)
         throw HostError ("the editor showed nothing within " + juce::String (timeoutMs) + " ms");
 
-    auto result = windowSize();
+    auto result = plugin.windowSize();
     result.getDynamicObject()->setProperty ("openMs", millisecondsSince (start));
-    result.getDynamicObject()->setProperty ("x", EditorWindow::position.x);
-    result.getDynamicObject()->setProperty ("y", EditorWindow::position.y);
+    result.getDynamicObject()->setProperty ("x", plugin.position.x);
+    result.getDynamicObject()->setProperty ("y", plugin.position.y);
     return result;
 }
 
-juce::var GuiSession::close()
+juce::var GuiSession::close (Instance& plugin)
 {
-    openWindow();
-    window.reset();
+    plugin.openWindow();
+    plugin.window.reset();
     settle();
     return new juce::DynamicObject();
 }
 
-juce::var GuiSession::wait (int milliseconds)
+juce::var GuiSession::wait (Instance& plugin, int milliseconds)
 {
     const auto wallStart = juce::Time::getMillisecondCounterHiRes();
     const auto cpuStart = cpuSeconds();
@@ -180,27 +221,27 @@ juce::var GuiSession::wait (int milliseconds)
     const auto wall = millisecondsSince (wallStart) * 1.0e-3;
     const auto status = klvtest::ProcessStatus::now();
 
-    auto result = windowSize();
+    auto result = plugin.windowSize();
     result.getDynamicObject()->setProperty ("cpuShare", wall > 0.0 ? cpu / wall : 0.0);
     result.getDynamicObject()->setProperty ("threads", status.threads);
     result.getDynamicObject()->setProperty ("residentBytes", (juce::int64) status.residentBytes);
     return result;
 }
 
-juce::var GuiSession::waitForSize (juce::Point<int> size)
+juce::var GuiSession::waitForSize (Instance& plugin, juce::Point<int> size)
 {
-    auto& shown = openWindow();
+    auto& shown = plugin.openWindow();
     const auto reached = runLoopUntil ([&] { return shown.getWidth() == size.x && shown.getHeight() == size.y; });
 
-    auto result = windowSize();
+    auto result = plugin.windowSize();
     result.getDynamicObject()->setProperty ("reached", reached);
     return result;
 }
 
-juce::var GuiSession::screenshot (const juce::File& file)
+juce::var GuiSession::screenshot (Instance& plugin, const juce::File& file)
 {
     settle();
-    DesktopTools::captureScreen (openWindow().getScreenBounds(), file);
+    DesktopTools::captureScreen (plugin.openWindow().getScreenBounds(), file);
 
     const auto image = juce::ImageFileFormat::loadFrom (file);
 
@@ -222,11 +263,10 @@ juce::var GuiSession::screenshot (const juce::File& file)
     return result;
 }
 
-juce::var GuiSession::pointer (const GuiStep& step)
+juce::var GuiSession::pointer (Instance& plugin, const GuiStep& step)
 {
     using Kind = GuiStep::Kind;
-    openWindow();
-    DesktopTools::movePointer (onScreen (step.at));
+    DesktopTools::movePointer (plugin.onScreen (step.at));
     settle();
 
     switch (step.kind)
@@ -242,7 +282,7 @@ juce::var GuiSession::pointer (const GuiStep& step)
 
             for (int i = 1; i <= dragSteps; ++i)
             {
-                DesktopTools::movePointer (onScreen (step.at + (step.to - step.at) * i / dragSteps));
+                DesktopTools::movePointer (plugin.onScreen (step.at + (step.to - step.at) * i / dragSteps));
                 settle();
             }
 
@@ -253,13 +293,13 @@ juce::var GuiSession::pointer (const GuiStep& step)
     }
 
     settle();
-    return windowSize();
+    return plugin.windowSize();
 }
 
-juce::var GuiSession::keys (const GuiStep& step)
+juce::var GuiSession::keys (Instance& plugin, const GuiStep& step)
 {
     using Kind = GuiStep::Kind;
-    openWindow();
+    plugin.openWindow();
 
     switch (step.kind)
     {
@@ -271,13 +311,12 @@ juce::var GuiSession::keys (const GuiStep& step)
     }
 
     settle();
-    return windowSize();
+    return plugin.windowSize();
 }
 
-juce::var GuiSession::parameter (const GuiStep& step)
+juce::var GuiSession::parameter (Instance& plugin, const GuiStep& step)
 {
-    host::ParameterControl parameters (host.getInstance());
-    juce::var result;
+    host::ParameterControl parameters (plugin.host.getInstance());
 
     if (step.kind == GuiStep::Kind::set)
         parameters.setFromText (step.argument);
@@ -289,52 +328,31 @@ juce::var GuiSession::parameter (const GuiStep& step)
     return host::PluginIdentity::describeParameter (parameters.find (name));
 }
 
-juce::var GuiSession::setConfig (const juce::String& assignment)
+juce::var GuiSession::setConfig (Instance& plugin, const juce::String& assignment)
 {
-    auto& instance = host.getInstance();
+    auto& loaded = plugin.host.getInstance();
     const auto name = assignment.upToFirstOccurrenceOf ("=", false, false).trim();
     const auto value = assignment.fromFirstOccurrenceOf ("=", false, false).trim();
 
-    SavedSettings saved (instance);
+    SavedSettings saved (loaded);
 
     if (! saved.settings->hasAttribute (name))
         throw HostError ("the plug-in's editor settings have no '" + name + "'");
 
     saved.settings->setAttribute (name, value);
-    saved.restore (instance);
+    saved.restore (loaded);
 
     // Off the plug-in's message thread the restore is posted: wait until it took effect.
-    if (! runLoopUntil ([&] { return SavedSettings (instance).settings->getStringAttribute (name) == value; }))
+    if (! runLoopUntil ([&] { return SavedSettings (loaded).settings->getStringAttribute (name) == value; }))
         throw HostError ("the plug-in did not take the setting " + assignment);
 
     settle();
-    return getConfig();
+    return getConfig (plugin);
 }
 
-juce::var GuiSession::getConfig()
+juce::var GuiSession::getConfig (Instance& plugin)
 {
-    return SavedSettings (host.getInstance()).describe();
-}
-
-EditorWindow& GuiSession::openWindow() const
-{
-    if (window == nullptr)
-        throw HostError ("the editor is not open");
-
-    return *window;
-}
-
-juce::Point<int> GuiSession::onScreen (juce::Point<int> windowPosition) const
-{
-    return openWindow().getScreenPosition() + windowPosition;
-}
-
-juce::var GuiSession::windowSize() const
-{
-    auto* result = new juce::DynamicObject();
-    result->setProperty ("width", window != nullptr ? window->getWidth() : 0);
-    result->setProperty ("height", window != nullptr ? window->getHeight() : 0);
-    return result;
+    return SavedSettings (plugin.host.getInstance()).describe();
 }
 
 void GuiSession::settle()

@@ -99,6 +99,9 @@ bool ReactApplicationRoot::keyPressed (const juce::KeyPress&)
 void ReactApplicationRoot::reportScriptError (const juce::String& eventName, const juce::String& message)
 {
     juce::Logger::writeToLog ("Script error in " + eventName + ": " + message);
+
+    if (onScriptError)
+        onScriptError (message);
 }
 
 void ReactApplicationRoot::viewEventDelivered()

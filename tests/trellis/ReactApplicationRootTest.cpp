@@ -1,4 +1,5 @@
 #include "MouseEvents.h"
+#include "Rendering.h"
 #include "ScriptedRoot.h"
 #include "trellis/ReactApplicationRoot.h"
 #include "trellis/TextShadowView.h"
@@ -51,6 +52,16 @@ View* findByRef (juce::Component& component, const juce::String& ref)
 }
 
 using Root = klvtest::ScriptedRoot;
+
+/** Keeps the lines the framework's log receives while it exists. */
+struct RecordingLogger : juce::Logger
+{
+    RecordingLogger() { juce::Logger::setCurrentLogger (this); }
+    ~RecordingLogger() override { juce::Logger::setCurrentLogger (nullptr); }
+    void logMessage (const juce::String& message) override { lines.add (message); }
+
+    juce::StringArray lines;
+};
 
 //==============================================================================
 TEST_F (Root, bridgeBuildsChangesAndRemovesATree)
@@ -252,6 +263,39 @@ TEST_F (Root, viewEventsReachTheScriptWithTheirFields)
     EXPECT_THAT (::testing::internal::GetCapturedStderr(), HasSubstr ("Script error in onMouseUp: Error: handler failed"));
 }
 
+TEST_F (Root, scriptErrorsOfViewCallbacksReachTheOwnerAfterTheConsole)
+{
+    RecordingLogger log;
+    juce::StringArray reported;
+    root->onScriptError = [&] (const juce::String& message)
+    {
+        reported.add (message);
+        EXPECT_THAT (log.lines.joinIntoString ("\n").toStdString(), HasSubstr (message.toStdString())) << "the console has it first";
+    };
+
+    evaluate ("function failing(what) { return function () { throw new Error(what + ' failed'); }; }"
+              "var box = make('View', { width: 50, height: 20, onMouseDown: failing('press'), onKeyPress: failing('key') });"
+              "var canvas = make('CanvasView', { width: 20, height: 20, onDraw: failing('draw') });"
+              "N.addChild(root, box); N.addChild(root, canvas); N.setViewProperty(box, 'onMeasure', failing('measure'));");
+    auto* box = viewOf ("box");
+
+    const struct { const char* what; std::function<void()> raise; } cases[] = {
+        { "press", [&] { box->mouseDown (klvtest::mouseEventAt (*box, {})); } },
+        { "key", [&] { box->keyPressed (juce::KeyPress ('a', {}, 'a')); } },
+        { "measure", [&] { eval ("N.setViewProperty(box, 'width', 60)"); } },
+        { "draw", [&] { klvtest::render (*root); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        reported.clear();
+        EXPECT_NO_THROW (c.raise());
+        ASSERT_EQ (reported.size(), 1);
+        EXPECT_THAT (reported[0].toStdString(), HasSubstr ("Error: " + std::string (c.what) + " failed"));
+    }
+}
+
 TEST_F (Root, applicationEventsCarryTheirArgumentTypes)
 {
     evaluate ("var received = [];");
@@ -439,6 +483,20 @@ TEST_F (BundledApplication, runsInTheRealEngineWithTheRealBridge)
     EXPECT_EQ (findByRef (*root, "advanced"), nullptr);
 
     root.reset();
+}
+
+TEST_F (BundledApplication, timerErrorsReachTheOwnerAndEventErrorsTheCaller)
+{
+    juce::StringArray reported;
+    root->onScriptError = [&] (const juce::String& message) { reported.add (message); };
+
+    root->engine.invoke ("eval", { "setTimeout(function () { throw new Error('timer failed'); }, 0)" });
+    root->dispatchEvent ("SET_VERSION", "1.2.1");
+    ASSERT_EQ (reported.size(), 1) << "the event's drain ran the timer";
+    EXPECT_THAT (reported[0].toStdString(), HasSubstr ("Error: timer failed"));
+
+    EXPECT_THROW (root->dispatchEvent ("error", "no listener"), EcmascriptEngine::Error);
+    EXPECT_EQ (reported.size(), 1);
 }
 
 } // namespace

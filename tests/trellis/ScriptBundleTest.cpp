@@ -404,26 +404,30 @@ TEST_F (TestApplication, timerPumpRunsTimersFromTheMessageLoop)
     engine.invoke ("eval", { "var fired = [];"
                              "setTimeout(function () { fired.push('later'); }, 40);"
                              "setTimeout(function () { fired.push(typeof undefinedFunction()); }, 0);" });
-    trellis::ScriptTimerPump pump (engine);
+    juce::StringArray errors;
+    trellis::ScriptTimerPump pump (engine, [&] (const juce::String& message) { errors.add (message); });
 
-    ::testing::internal::CaptureStderr();
     pump.drain();
-    EXPECT_THAT (::testing::internal::GetCapturedStderr(), ::testing::HasSubstr ("ReferenceError"));
+    ASSERT_EQ (errors.size(), 1);
+    EXPECT_THAT (errors[0].toStdString(), ::testing::HasSubstr ("ReferenceError")) << "with its stack trace";
+    EXPECT_THAT (errors[0].toStdString(), ::testing::HasSubstr ("undefinedFunction"));
     EXPECT_EQ (statusText(), "Text(status)['ready']");
     EXPECT_EQ (engine.invoke ("eval", { "fired.join()" }), juce::var (""));
 
-    klvtest::pumpMessages (300);
-    EXPECT_EQ (engine.invoke ("eval", { "fired.join()" }), juce::var ("later"));
+    EXPECT_TRUE (klvtest::pumpMessagesUntil ([&] { return engine.invoke ("eval", { "fired.join()" }) == juce::var ("later"); }))
+        << "the pump drains again when the next timer is due";
+    EXPECT_EQ (errors.size(), 1);
 }
 
 TEST (ScriptTimerPump, reportsAMissingQueueInsteadOfThrowing)
 {
     EcmascriptEngine engine;
-    trellis::ScriptTimerPump pump (engine);
+    juce::StringArray errors;
+    trellis::ScriptTimerPump pump (engine, [&] (const juce::String& message) { errors.add (message); });
 
-    ::testing::internal::CaptureStderr();
     EXPECT_NO_THROW (pump.drain());
-    EXPECT_THAT (::testing::internal::GetCapturedStderr(), ::testing::HasSubstr ("Script timers failed: ReferenceError"));
+    ASSERT_EQ (errors.size(), 1);
+    EXPECT_THAT (errors[0].toStdString(), ::testing::HasSubstr ("ReferenceError"));
 }
 
 } // namespace

@@ -446,12 +446,12 @@ protected:
 
 TEST_F (BundledApplication, runsInTheRealEngineWithTheRealBridge)
 {
-    EXPECT_EQ (describe (*root), "View[View(outer)[Text(status)['ready'], View(button)[Text['presses 0 at ']], View(footer)]]")
+    EXPECT_EQ (describe (*root), "View[View(outer)[Text(status)['ready'], View(button)[Text['presses 0 at ']], View(footer), Text(version)['version unknown']]]")
         << "its timer ran in the drain after evaluation";
 
     root->dispatchEvent ("CONFIG_STATE_CHANGE", "isAdvanced", true);
     EXPECT_EQ (describe (*root), "View[View(outer)[Text(status)['ready'], View(button)[Text['presses 0 at ']], "
-                                 "View(advanced)[Text['advanced']], View(footer)]]");
+                                 "View(advanced)[Text['advanced']], View(footer), Text(version)['version unknown']]]");
 
     // Flexbox with web defaults: rows that stretch their children to the full height.
     auto& outer = viewByRef ("outer");
@@ -483,6 +483,18 @@ TEST_F (BundledApplication, runsInTheRealEngineWithTheRealBridge)
     EXPECT_EQ (findByRef (*root, "advanced"), nullptr);
 
     root.reset();
+}
+
+TEST (BundledApplicationStart, listenersThatEffectsRegisterHearTheFirstEvents)
+{
+    ReactApplicationRoot root;
+    root.setSize (300, 200);
+    root.afterBundleEvaluated = [&root] (const juce::File&) { root.dispatchEvent ("SET_VERSION", "1.2.1"); };
+    root.evaluate (juce::File (KLV_TEST_APP_BUNDLE));
+
+    auto* version = findByRef (root, "version");
+    ASSERT_NE (version, nullptr);
+    EXPECT_EQ (describe (*version), "Text(version)['version 1.2.1']");
 }
 
 TEST_F (BundledApplication, timerErrorsReachTheOwnerAndEventErrorsTheCaller)

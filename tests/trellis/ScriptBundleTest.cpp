@@ -201,7 +201,7 @@ protected:
 TEST_F (TestApplication, buildsItsTreeThroughTheBridge)
 {
     EXPECT_EQ (bridge.describe(),
-               "View[View(outer)[Text(status)['waiting'], View(button)[Text['presses 0 at ']], View(footer)]]");
+               "View[View(outer)[Text(status)['waiting'], View(button)[Text['presses 0 at ']], View(footer), Text(version)['version unknown']]]");
 
     EXPECT_EQ (bridge.calls[0], "getRootInstanceId");
     EXPECT_EQ (bridge.calls.indexOf ("addChild 4242 " + juce::String (bridge.findByRef ("outer"))), bridge.calls.size() - 1)
@@ -241,7 +241,7 @@ TEST_F (TestApplication, eventBridgeTogglesABranch)
 
     EXPECT_EQ (bridge.describe(),
                "View[View(outer)[Text(status)['waiting'], View(button)[Text['presses 0 at ']], "
-               "View(advanced)[Text['advanced']], View(footer)]]");
+               "View(advanced)[Text['advanced']], View(footer), Text(version)['version unknown']]]");
     EXPECT_TRUE (bridge.calls.contains ("addChild " + juce::String (bridge.findByRef ("outer")) + " "
                                         + juce::String (bridge.findByRef ("advanced")) + " 2"))
         << "inserted before the footer, at its index";
@@ -250,7 +250,7 @@ TEST_F (TestApplication, eventBridgeTogglesABranch)
     engine.invoke ("__TrellisNative__.dispatchEvent", { "CONFIG_STATE_CHANGE", "isAdvanced", false });
 
     EXPECT_EQ (bridge.describe(),
-               "View[View(outer)[Text(status)['waiting'], View(button)[Text['presses 0 at ']], View(footer)]]");
+               "View[View(outer)[Text(status)['waiting'], View(button)[Text['presses 0 at ']], View(footer), Text(version)['version unknown']]]");
     EXPECT_TRUE (bridge.calls.contains ("removeChild " + juce::String (bridge.findByRef ("outer")) + " " + juce::String (advanced)));
 
     engine.invoke ("__TrellisNative__.dispatchEvent", { "SET_VERSION", "1.2.1" });

@@ -1,6 +1,7 @@
 #include "trellis/CanvasContext.h"
 
 #include "trellis/BridgeArguments.h"
+#include "trellis/ValueForms.h"
 
 #include <cmath>
 #include <optional>
@@ -17,7 +18,7 @@ juce::Rectangle<float> rectangleOf (const BridgeArguments& args)
 
 juce::FillType fillOf (const BridgeArguments& args)
 {
-    return juce::FillType (juce::Colour::fromString (args.text (0)));
+    return juce::FillType (colourOf (args.text (0)));
 }
 } // namespace
 

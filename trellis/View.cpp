@@ -21,11 +21,6 @@ const juce::Identifier borderColor ("border-color");
 const juce::Identifier borderWidth ("border-width");
 const juce::Identifier borderRadius ("border-radius");
 
-juce::Colour colourOf (const juce::var& value)
-{
-    return juce::Colour::fromString (value.toString());
-}
-
 juce::var makeEvent (std::initializer_list<std::pair<const char*, juce::var>> fields)
 {
     auto* object = new juce::DynamicObject();

@@ -1,6 +1,7 @@
 #include "trellis/ScriptTimerPump.h"
 
 #include <cmath>
+#include <limits>
 
 namespace trellis
 {
@@ -30,8 +31,9 @@ void ScriptTimerPump::drain()
     {
         const auto next = (double) engine.invoke ("__TrellisTimers__.drain", { report });
 
-        if (next >= 0)
-            startTimer (juce::jmax (1, (int) std::ceil (next)));
+        // Whatever the script answers, the wait stays within the timer's int range.
+        if (std::isfinite (next) && next >= 0)
+            startTimer ((int) juce::jlimit (1.0, (double) std::numeric_limits<int>::max(), std::ceil (next)));
     }
     catch (const EcmascriptEngine::Error& e)
     {

@@ -17,6 +17,8 @@
  *   drain() itself never throws because of a callback.
  * - drain() returns the number of milliseconds until the earliest pending
  *   timer is due (0 when one is due already), or -1 when none is pending.
+ *   A delay beyond the native timer's range (2^31 - 1 ms, about 24.8 days;
+ *   Infinity included) is never due: such a timer only waits to be cleared.
  * - The native side (trellis::ScriptTimerPump) calls drain() after each call
  *   into the script that may have queued a timer (evaluating the bundle,
  *   dispatching an event, calling a view's event function) and again when the
@@ -27,9 +29,12 @@ var global = require('./global');
 
 var pending = {};
 var nextId = 1;
+var maxDelay = 2147483647;
 
 function toDelay(delay) {
   var ms = Number(delay);
+  if (ms > maxDelay)
+    return Infinity;
   return ms > 0 ? ms : 0;
 }
 
@@ -89,7 +94,7 @@ function run(timer, reportError) {
 function millisecondsToNext() {
   var next = -1;
   for (var id in pending)
-    if (next < 0 || pending[id].due < next)
+    if (isFinite(pending[id].due) && (next < 0 || pending[id].due < next))
       next = pending[id].due;
   return next < 0 ? -1 : Math.max(0, next - Date.now());
 }

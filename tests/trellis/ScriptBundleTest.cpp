@@ -399,6 +399,23 @@ TEST (TimerShim, runsDueTimersInOrderAndReportsTheNextDelay)
     EXPECT_THROW (engine.invoke ("eval", { "setTimeout('not a function', 0)" }), EcmascriptEngine::Error);
 }
 
+TEST (TimerShim, delaysBeyondTheTimerRangeAreNeverDue)
+{
+    EcmascriptEngine engine;
+    RecordingBridge bridge { engine };
+    engine.evaluate (juce::File (KLV_TEST_APP_BUNDLE));
+    engine.invoke ("__TrellisTimers__.drain", {});
+
+    engine.invoke ("eval", { "var ran = [];"
+                             "[Infinity, 1e12, 2147483648].forEach(function (d) { setTimeout(function () { ran.push(d); }, d); });"
+                             "setInterval(function () { ran.push('interval'); }, Infinity);" });
+    EXPECT_EQ ((int) engine.invoke ("__TrellisTimers__.drain", {}), -1) << "nothing falls due";
+    EXPECT_EQ (engine.invoke ("eval", { "ran.join()" }), juce::var (""));
+
+    engine.invoke ("eval", { "setTimeout(function () {}, 2147483647)" });
+    EXPECT_GT ((double) engine.invoke ("__TrellisTimers__.drain", {}), 2147000000.0) << "the largest delay in range waits";
+}
+
 TEST_F (TestApplication, timerPumpRunsTimersFromTheMessageLoop)
 {
     engine.invoke ("eval", { "var fired = [];"
@@ -417,6 +434,21 @@ TEST_F (TestApplication, timerPumpRunsTimersFromTheMessageLoop)
     EXPECT_TRUE (klvtest::pumpMessagesUntil ([&] { return engine.invoke ("eval", { "fired.join()" }) == juce::var ("later"); }))
         << "the pump drains again when the next timer is due";
     EXPECT_EQ (errors.size(), 1);
+}
+
+TEST (ScriptTimerPump, waitsNeverWhenTheQueueAnswersOutsideTheTimerRange)
+{
+    for (const auto* answer : { "Infinity", "-Infinity", "NaN", "1e12", "1e300" })
+    {
+        SCOPED_TRACE (answer);
+        EcmascriptEngine engine;
+        engine.invoke ("eval", { "var drains = 0; __TrellisTimers__ = { drain: function () { ++drains; return " + juce::String (answer) + "; } };" });
+        trellis::ScriptTimerPump pump (engine, [] (const juce::String& message) { ADD_FAILURE() << message; });
+
+        pump.drain();
+        klvtest::pumpMessages (50);
+        EXPECT_EQ ((int) engine.invoke ("eval", { "drains" }), 1) << "the pump does not poll the queue";
+    }
 }
 
 TEST (ScriptTimerPump, reportsAMissingQueueInsteadOfThrowing)

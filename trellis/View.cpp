@@ -227,6 +227,11 @@ void View::dispatchViewEvent (const juce::String& eventName, const juce::var& ev
         r->viewEventDelivered();
 }
 
+void View::reportBadProperty (const juce::Identifier& name, const juce::String& problem)
+{
+    juce::Logger::writeToLog ("Property \"" + name.toString() + "\": " + problem);
+}
+
 bool View::callScriptFunction (const juce::String& name, const juce::var& argument, const juce::WeakReference<ViewTreeRoot>& root)
 {
     // A copy: the callback may replace the property or delete this view.

@@ -1,4 +1,5 @@
 #include "MouseEvents.h"
+#include "RecordingLogger.h"
 #include "Rendering.h"
 #include "ScriptedRoot.h"
 #include "trellis/ReactApplicationRoot.h"
@@ -52,16 +53,6 @@ View* findByRef (juce::Component& component, const juce::String& ref)
 }
 
 using Root = klvtest::ScriptedRoot;
-
-/** Keeps the lines the framework's log receives while it exists. */
-struct RecordingLogger : juce::Logger
-{
-    RecordingLogger() { juce::Logger::setCurrentLogger (this); }
-    ~RecordingLogger() override { juce::Logger::setCurrentLogger (nullptr); }
-    void logMessage (const juce::String& message) override { lines.add (message); }
-
-    juce::StringArray lines;
-};
 
 //==============================================================================
 TEST_F (Root, bridgeBuildsChangesAndRemovesATree)
@@ -265,7 +256,7 @@ TEST_F (Root, viewEventsReachTheScriptWithTheirFields)
 
 TEST_F (Root, scriptErrorsOfViewCallbacksReachTheOwnerAfterTheConsole)
 {
-    RecordingLogger log;
+    klvtest::RecordingLogger log;
     juce::StringArray reported;
     root->onScriptError = [&] (const juce::String& message)
     {

@@ -25,7 +25,15 @@ void ScrollView::setProperty (const juce::Identifier& name, const juce::var& val
 
 void ScrollView::addChild (View* child, int)
 {
+    auto* previous = viewport.getViewedComponent();
     viewport.setViewedComponent (child, false);
+
+    // The content it replaces stays a hidden child, so that it can still be removed as one.
+    if (previous != nullptr && previous != child)
+    {
+        addChildComponent (previous);
+        previous->setVisible (false);
+    }
 }
 
 void ScrollView::resized()

@@ -106,9 +106,37 @@ TEST_F (ScrollTree, aSecondChildReplacesTheFirst)
 
     EXPECT_EQ (viewport().getViewedComponent(), second);
     EXPECT_TRUE (viewport().isParentOf (second));
-    EXPECT_EQ (first->getParentComponent(), nullptr) << "released from the viewport";
+    EXPECT_FALSE (viewport().isParentOf (first)) << "released from the viewport";
+    EXPECT_FALSE (first->isVisible());
     EXPECT_EQ (viewOf ("content"), first) << "but still held by the registry";
     EXPECT_EQ (second->getHeight(), 80);
+}
+
+TEST_F (ScrollTree, eitherContentOfAReplacementCanBeRemoved)
+{
+    const struct { const char* name; const char* removals; bool scrollViewStays; } cases[] = {
+        { "the replaced one first", "N.removeChild(scroll, content); N.removeChild(scroll, second)", true },
+        { "the shown one first", "N.removeChild(scroll, second); N.removeChild(scroll, content)", true },
+        { "the scroll view with both", "N.removeChild(root, scroll)", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        root->resetViewRegistry();
+        eval ("build(); var second = make('ScrollViewContentView', { height: 80 }); N.addChild(scroll, second)");
+        const juce::Component::SafePointer<View> scroll (viewOf ("scroll")), first (viewOf ("content")), second (viewOf ("second"));
+
+        EXPECT_EQ (errorOf (c.removals), "no error");
+        EXPECT_EQ (first.getComponent(), nullptr);
+        EXPECT_EQ (second.getComponent(), nullptr);
+        EXPECT_EQ (scroll != nullptr, c.scrollViewStays);
+
+        if (auto* view = dynamic_cast<ScrollView*> (scroll.getComponent()))
+        {
+            EXPECT_EQ (view->getViewport().getViewedComponent(), nullptr);
+        }
+    }
 }
 
 TEST_F (ScrollTree, removalDestroysTheContentAndLeavesNothingDangling)

@@ -80,6 +80,9 @@ private:
         int& depth;
     };
 
+    void paintCallbackStarted() override { viewRegistry->beginDeferredDestruction(); }
+    void paintCallbackFinished() override { viewRegistry->endDeferredDestruction(); }
+
     using BridgeMethod = std::function<juce::var (ViewRegistry&, const BridgeArguments&)>;
     void addBridgeMethod (const juce::String& name, BridgeMethod method);
     void drainTimers();

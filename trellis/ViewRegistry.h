@@ -18,11 +18,11 @@ using ViewFactory = std::function<std::pair<std::unique_ptr<View>, std::unique_p
     edits the tree they form below the root view. The script names views by integer ids;
     every operation refuses, with an exception, an id or a change that would leave the
     tree inconsistent, so a faulty script can never reach a dangling view. */
-class ViewRegistry
+class ViewRegistry : private juce::AsyncUpdater
 {
 public:
     explicit ViewRegistry (View& rootView);
-    ~ViewRegistry();
+    ~ViewRegistry() override;
 
     /** The integer id of a view, derived from its uuid. */
     static int viewIdOf (const View& view);
@@ -50,6 +50,12 @@ public:
     /** Detaches the child and destroys its whole subtree, descendants first. */
     void removeChild (int parentId, int childId);
 
+    /** Between these calls (they nest), removed views leave the tree at once but are
+        destroyed only once the current message is done: a paint that runs script still
+        walks them. */
+    void beginDeferredDestruction();
+    void endDeferredDestruction();
+
     void performRootLayout();
 
 private:
@@ -60,12 +66,23 @@ private:
     bool isInUse (int id) const;
     static void collectSubtreeIds (juce::Component& component, std::vector<int>& ids);
 
+    /** Takes the object out of the map and destroys it, or keeps it while destruction is deferred. */
+    template <typename Object>
+    void release (std::map<int, std::unique_ptr<Object>>& owner, int id, std::vector<std::unique_ptr<Object>>& deferred);
+    void handleAsyncUpdate() override;
+    void destroyRemovedViews();
+
     int rootId;
     std::map<int, std::unique_ptr<View>> views;
     std::map<int, std::unique_ptr<ShadowView>> shadowViews;
     std::map<juce::String, ViewFactory> viewFactories;
     int layoutDepth = 0;
     bool layoutRequested = false;
+
+    // Removed while destruction was deferred, descendants first.
+    std::vector<std::unique_ptr<View>> removedViews;
+    std::vector<std::unique_ptr<ShadowView>> removedNodes;
+    int deferralDepth = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ViewRegistry)
 };

@@ -2,6 +2,7 @@
 #include "RecordingLogger.h"
 #include "Rendering.h"
 #include "ScriptedRoot.h"
+#include "support/MessagePump.h"
 #include "trellis/ReactApplicationRoot.h"
 #include "trellis/TextShadowView.h"
 #include "trellis/TextView.h"
@@ -9,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -356,6 +358,51 @@ TEST_F (Root, handlersMayChangeTheTreeUnderneathThemselves)
 
     eval ("N.addChild(root, restless)");
     EXPECT_GT (viewOf ("restless")->getWidth(), 0) << "a handler that never settles does not hang the layout";
+}
+
+TEST_F (Root, onDrawMayRemoveAnyViewThatThePaintWalks)
+{
+    const struct { const char* name; const char* removal; std::vector<const char*> removed; } cases[] = {
+        { "its own view", "N.removeChild(parent, canvas)", { "canvas" } },
+        { "its parent", "N.removeChild(top, parent)", { "canvas", "sibling", "parent" } },
+        { "the whole tree", "N.removeChild(root, top)", { "canvas", "sibling", "parent", "top" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        root->resetViewRegistry();
+        evaluate ("var draws = 0, drawnAfter = false;"
+                  "var canvas = make('CanvasView', { width: 20, height: 20, onDraw: function (ctx) {"
+                  "  if (draws++ === 0) { " + juce::String (c.removal) + "; }"
+                  "  ctx.__setFillStyle('ffff0000'); ctx.fillRect(0, 0, 20, 20); drawnAfter = true; } });"
+                  "var sibling = make('View', { width: 10, height: 10 });"
+                  "var parent = make('View', { width: 40, height: 40 }, [canvas, sibling]);"
+                  "var top = make('View', { width: 60, height: 60 }, [parent]);"
+                  "var kept = make('View', { width: 10, height: 10, 'background-color': 'ff0000ff' });"
+                  "N.addChild(root, top); N.addChild(root, kept);");
+
+        std::vector<juce::Component::SafePointer<View>> removed;
+
+        for (const auto* name : c.removed)
+            removed.emplace_back (viewOf (name));
+
+        klvtest::render (*root);
+        EXPECT_EQ (eval ("drawnAfter"), juce::var (true)) << "the callback went on drawing";
+
+        for (size_t i = 0; i < removed.size(); ++i)
+        {
+            EXPECT_EQ (viewOf (c.removed[i]), nullptr) << c.removed[i] << " left the registry at once";
+            EXPECT_NE (removed[i].getComponent(), nullptr) << c.removed[i] << " outlived the paint";
+        }
+
+        EXPECT_TRUE (klvtest::pumpMessagesUntil ([&] { return std::all_of (removed.begin(), removed.end(), [] (auto& v) { return v == nullptr; }); }))
+            << "destroyed once the paint's message is done";
+
+        const auto image = klvtest::render (*root);
+        const auto keptCentre = viewOf ("kept")->getBounds().getCentre();
+        EXPECT_EQ (image.getPixelAt (keptCentre.x, keptCentre.y), juce::Colour (0xff0000ff)) << "the rest of the tree paints on";
+    }
 }
 
 //==============================================================================

@@ -200,6 +200,9 @@ void ViewRegistry::addChild (int parentId, int childId, int index)
     if (parentNode == nullptr)
         throw refusal ("A raw text view takes no children.");
 
+    if (levelsAbove (*parentView) + levelsFrom (*childView) > maxTreeDepth)
+        throw refusal ("A view tree can't be more than " + juce::String (maxTreeDepth) + " levels deep.");
+
     auto* oldParent = childView->findParentComponentOfClass<View>();
     const auto childCount = (parentIsText ? countViewChildren (*parentView) : (int) parentNode->getChildren().size())
                           - (oldParent == parentView ? 1 : 0);
@@ -300,6 +303,28 @@ void ViewRegistry::destroyRemovedViews()
 
     removedViews.clear();
     removedNodes.clear();
+}
+
+int ViewRegistry::levelsAbove (const juce::Component& view)
+{
+    int levels = 0;
+
+    for (auto* ancestor = view.getParentComponent(); ancestor != nullptr; ancestor = ancestor->getParentComponent())
+        if (dynamic_cast<const View*> (ancestor) != nullptr)
+            ++levels;
+
+    return levels;
+}
+
+int ViewRegistry::levelsFrom (const juce::Component& component)
+{
+    // Inner components of views (a scroll view's viewport) add no level of their own.
+    int below = 0;
+
+    for (auto* child : component.getChildren())
+        below = juce::jmax (below, levelsFrom (*child));
+
+    return below + (dynamic_cast<const View*> (&component) != nullptr ? 1 : 0);
 }
 
 void ViewRegistry::collectSubtreeIds (juce::Component& component, std::vector<int>& ids)

@@ -44,8 +44,13 @@ public:
     /** Ignored when the view is not raw text. */
     void setRawTextValue (int id, const juce::String& text);
 
-    /** Index -1 appends; a child that has a parent leaves it first. */
+    /** Index -1 appends; a child that has a parent leaves it first. A change that would put a
+        view more than maxTreeDepth levels below the top of its tree is refused. */
     void addChild (int parentId, int childId, int index);
+
+    /** Layout, flush and paint recurse once per level: a bound that keeps them well inside a
+        1 MB stack, the smallest a host's message thread is likely to have. */
+    static constexpr int maxTreeDepth = 256;
 
     /** Detaches the child and destroys its whole subtree, descendants first. */
     void removeChild (int parentId, int childId);
@@ -65,6 +70,8 @@ private:
     int store (std::unique_ptr<View> view, std::unique_ptr<ShadowView> node);
     bool isInUse (int id) const;
     static void collectSubtreeIds (juce::Component& component, std::vector<int>& ids);
+    static int levelsAbove (const juce::Component& view);
+    static int levelsFrom (const juce::Component& component);
 
     /** Takes the object out of the map and destroys it, or keeps it while destruction is deferred. */
     template <typename Object>

@@ -1,3 +1,4 @@
+#include "BundledRoot.h"
 #include "MouseEvents.h"
 #include "RecordingLogger.h"
 #include "Rendering.h"
@@ -42,18 +43,7 @@ juce::String describe (const juce::Component& component)
     return children.isEmpty() ? description : description + "[" + children.joinIntoString (", ") + "]";
 }
 
-View* findByRef (juce::Component& component, const juce::String& ref)
-{
-    if (auto* view = dynamic_cast<View*> (&component); view != nullptr && view->getRefId() == ref)
-        return view;
-
-    for (auto* child : component.getChildren())
-        if (auto* found = findByRef (*child, ref))
-            return found;
-
-    return nullptr;
-}
-
+using klvtest::findByRef;
 using Root = klvtest::ScriptedRoot;
 
 //==============================================================================
@@ -406,11 +396,54 @@ TEST_F (Root, onDrawMayRemoveAnyViewThatThePaintWalks)
 }
 
 //==============================================================================
+const auto depthCap = juce::String (trellis::ViewRegistry::maxTreeDepth);
+const auto depthRefusal = "A view tree can't be more than " + depthCap + " levels deep.";
+
+TEST_F (Root, treesGrowToTheDepthCapAndNoFurther)
+{
+    evaluate ("var full = chain(" + depthCap + ");");
+
+    EXPECT_EQ (errorOf ("N.addChild(root, full.top)"), "no error") << "a chain as deep as the cap, attached whole";
+    EXPECT_EQ (errorOf ("N.addChild(full.bottom, make('View'))"), depthRefusal) << "one level more below it";
+    EXPECT_EQ (errorOf ("detached = chain(" + depthCap + " + 1)"), "no error") << "a detached top takes the root's place";
+    EXPECT_EQ (errorOf ("N.addChild(root, detached.top)"), depthRefusal);
+    EXPECT_EQ (errorOf ("N.addChild(detached.bottom, make('View'))"), depthRefusal);
+
+    EXPECT_GT (viewOf ("full.bottom")->getWidth(), 0) << "laid out to the bottom";
+    EXPECT_EQ (errorOf ("N.removeChild(root, full.top)"), "no error");
+}
+
+TEST_F (Root, aTreeAtTheDepthCapLaysOutAndPaintsOnAOneMegabyteStack)
+{
+    evaluate ("var full = chain(" + depthCap + "); N.addChild(root, full.top);");
+
+    struct Worker : juce::Thread
+    {
+        Worker (size_t stackSize, std::function<void()> work) : juce::Thread ("deep tree", stackSize), job (std::move (work)) {}
+        void run() override { job(); }
+        std::function<void()> job;
+    };
+
+   #if defined (__SANITIZE_ADDRESS__)
+    constexpr size_t stackSize = 4 << 20; // the sanitizer's frames are several times larger
+   #else
+    constexpr size_t stackSize = 1 << 20;
+   #endif
+
+    // The message thread only waits meanwhile: one thread at a time touches the tree.
+    Worker worker (stackSize, [this] { root->setSize (200, 120); klvtest::render (*root); });
+    worker.startThread();
+    ASSERT_TRUE (worker.waitForThreadToExit (60000));
+    EXPECT_EQ (viewOf ("full.bottom")->getHeight(), 120) << "laid out anew, to the bottom, at the new size";
+}
+
+//==============================================================================
 TEST_F (Root, hostileCallsAreScriptErrorsAndLeaveTheRootUsable)
 {
     evaluate ("var box = make('View'), child = make('View'), loose = make('View'), removed = make('View');"
-              "var raw = N.createTextViewInstance('raw'), label = make('Text');"
-              "N.addChild(box, child); N.addChild(root, box); N.addChild(root, removed); N.removeChild(root, removed);");
+              "var raw = N.createTextViewInstance('raw'), label = make('Text'), deep = chain(" + depthCap + " - 2);"
+              "N.addChild(box, child); N.addChild(child, deep.top); N.addChild(root, box);"
+              "N.addChild(root, removed); N.removeChild(root, removed);");
     const auto tree = describe (*root);
 
     const struct { const char* call; const char* error; } cases[] = {
@@ -439,6 +472,7 @@ TEST_F (Root, hostileCallsAreScriptErrorsAndLeaveTheRootUsable)
         { "N.addChild(root, removed)", "No view with id" },
         { "N.addChild(box, root)", "The root view can't be added as a child." },
         { "N.addChild(child, box)", "A view can't be added below itself." },
+        { "N.addChild(deep.bottom, loose)", depthRefusal.toRawUTF8() },
         { "N.addChild(box, box)", "A view can't be added below itself." },
         { "N.removeChild(root, loose)", "is not a child of view" },
         { "N.removeChild(root, child)", "is not a child of view" },
@@ -460,27 +494,7 @@ TEST_F (Root, hostileCallsAreScriptErrorsAndLeaveTheRootUsable)
 }
 
 //==============================================================================
-class BundledApplication : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        root->setSize (300, 200);
-        root->evaluate (juce::File (KLV_TEST_APP_BUNDLE));
-    }
-
-    View& viewByRef (const juce::String& ref)
-    {
-        auto* view = findByRef (*root, ref);
-
-        if (view == nullptr)
-            throw std::runtime_error (("no view " + ref).toStdString());
-
-        return *view;
-    }
-
-    std::unique_ptr<ReactApplicationRoot> root = std::make_unique<ReactApplicationRoot>();
-};
+using BundledApplication = klvtest::BundledRoot;
 
 TEST_F (BundledApplication, runsInTheRealEngineWithTheRealBridge)
 {

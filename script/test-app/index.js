@@ -1,10 +1,12 @@
 // A small application for the tests of the renderer: it builds a tree, shows a
 // branch while the "isAdvanced" config state is true, updates text from a
 // timer, counts mouse presses that bubble and shows the version it hears of
-// through a listener that an effect registers. The tests reach the renderer
-// itself through the global __TestRenderer__.
+// through a listener that an effect registers. The tests reach React and the
+// shared module itself through the global __TestRenderer__.
 import React from 'react';
-import { render, EventBridge } from '../src';
+import * as Trellis from '../src';
+
+const { render, EventBridge, View, Text } = Trellis;
 
 // React runs effects from a timer, after the render that asked for them.
 function Version() {
@@ -62,9 +64,6 @@ class App extends React.Component {
   }
 }
 
-const View = 'View';
-const Text = 'Text';
-
 render(<App />);
 
-new Function('return this')().__TestRenderer__ = { React, render };
+new Function('return this')().__TestRenderer__ = Object.assign({ React }, Trellis);

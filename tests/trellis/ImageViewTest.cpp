@@ -1,3 +1,4 @@
+#include "BundledRoot.h"
 #include "RecordingLogger.h"
 #include "Rendering.h"
 #include "ScriptedRoot.h"
@@ -195,30 +196,13 @@ TEST_F (ImageThroughTheBridge, badSourcesAreNoScriptErrors)
     }
 }
 
-/** The test application's renderer on a real root. */
-class ImageInReact : public ::testing::Test
-{
-protected:
-    ImageInReact()
-    {
-        root.setSize (100, 100);
-        root.evaluate (juce::File (KLV_TEST_APP_BUNDLE));
-    }
-
-    juce::var render (const juce::String& element)
-    {
-        return root.engine.invoke ("eval", { "var h = __TestRenderer__.React.createElement;"
-                                             "__TestRenderer__.render(" + element + ")" });
-    }
-
-    trellis::ReactApplicationRoot root;
-};
+using ImageInReact = klvtest::BundledRoot;
 
 TEST_F (ImageInReact, aBadSourceInACommitLeavesTheTreeStanding)
 {
     const auto tree = [] (const juce::String& source)
     {
-        return "h('View', { refId: 'frame' }, h('Image', { refId: 'picture', width: 40, height: 40, source: "
+        return "h(T.View, { refId: 'frame' }, h(T.Image, { refId: 'picture', width: 40, height: 40, source: "
                + juce::JSON::toString (source) + " }))";
     };
 
@@ -228,9 +212,9 @@ TEST_F (ImageInReact, aBadSourceInACommitLeavesTheTreeStanding)
     for (const auto& source : { jpegUrl, juce::String ("data:no,base64 at all"), juce::String ("<html/>") })
     {
         SCOPED_TRACE (source.substring (0, 20));
-        EXPECT_NO_THROW (render (tree (source)));
-        ASSERT_EQ (root.getNumChildComponents(), 1) << "React kept the tree";
-        EXPECT_EQ (dynamic_cast<trellis::View&> (*root.getChildComponent (0)).getRefId(), "frame");
+        EXPECT_EQ (renderError (tree (source)), "no error");
+        ASSERT_EQ (root->getNumChildComponents(), 1) << "React kept the tree";
+        EXPECT_EQ (viewByRef ("frame").getParentComponent(), root.get());
     }
 
     EXPECT_EQ (log.lines.size(), 3);

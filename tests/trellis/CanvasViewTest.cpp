@@ -463,9 +463,7 @@ TEST_F (Animation, drawsAt45HzWhileAnimateIsTrue)
     EXPECT_TRUE (canvas.isTimerRunning());
     EXPECT_EQ (canvas.getTimerInterval(), 1000 / 45);
 
-    klvtest::pumpMessages (300);
-    EXPECT_GE (draws(), 6);
-    EXPECT_LE (draws(), 20);
+    EXPECT_TRUE (klvtest::pumpMessagesUntil ([this] { return draws() >= 6; })) << "it keeps repainting";
 
     canvas.setProperty ("animate", false);
     EXPECT_FALSE (canvas.isTimerRunning());

@@ -88,11 +88,12 @@ TEST_F (ScrollTree, layoutChangesKeepTheScrollPosition)
         ASSERT_EQ (content().getY(), -60);
 
         eval (c.change);
+        const juce::Rectangle<int> expected (0, -60, 150, c.contentHeight);
 
         if (c.waits)
-            klvtest::pumpMessages (120);
+            klvtest::pumpMessagesUntil ([&] { return content().getBounds() == expected; });
 
-        EXPECT_EQ (content().getBounds(), juce::Rectangle<int> (0, -60, 150, c.contentHeight));
+        EXPECT_EQ (content().getBounds(), expected);
         EXPECT_EQ (content().getCachedFloatBounds(), juce::Rectangle<float> (0.0f, -60.0f, 150.0f, (float) c.contentHeight));
         EXPECT_EQ (viewport().getViewPositionY(), 60);
     }

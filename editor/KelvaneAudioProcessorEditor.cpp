@@ -96,6 +96,7 @@ KelvaneAudioProcessorEditor::KelvaneAudioProcessorEditor (KelvaneAudioProcessor&
 
     root.beforeBundleEvaluated = [this] (const juce::File&) { prepareForBundle(); };
     root.afterBundleEvaluated = [this] (const juce::File&) { sendInitialStateToScript(); };
+    root.onScriptError = [this] (const juce::String& message) { stopScript (message); };
     processor.configState.addListener (this);
     addAndMakeVisible (root);
 

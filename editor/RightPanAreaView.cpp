@@ -2,6 +2,7 @@
 
 #include "EditorData.h"
 #include "core/ApvtsManager.h"
+#include "core/ConfigStateIds.h"
 #include "core/ParameterIds.h"
 #include "core/PositionMath.h"
 #include "editor/SceneProjection.h"
@@ -11,8 +12,6 @@ namespace tessaline
 
 namespace
 {
-    const juce::Identifier isDarkId { "isDark" };
-
     constexpr int timerHz = 30;
     constexpr float pixelsPerRadian = 50.0f;
 
@@ -64,7 +63,7 @@ RightPanAreaView::RightPanAreaView (ApvtsManager& manager, juce::ValueTree& stat
 
     startTimerHz (timerHz);
     configState.addListener (this);
-    setBackground (configState[isDarkId]);
+    setBackground (configState[ConfigStateIds::isDark()]);
 
     glComponent.onMouseDown = [this] (const juce::MouseEvent& e) { handleMouseDown (e); };
     glComponent.onDrag = [this] (const juce::MouseEvent& e, juce::Vector3D<double> point, bool hit) { handleDrag (e, point, hit); };
@@ -145,14 +144,14 @@ void RightPanAreaView::timerCallback()
 
 void RightPanAreaView::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
 {
-    if (tree == configState && property == isDarkId)
+    if (tree == configState && property == ConfigStateIds::isDark())
         setBackground (tree[property]);
 }
 
 void RightPanAreaView::valueTreeRedirected (juce::ValueTree& tree)
 {
     if (tree == configState)
-        setBackground (tree[isDarkId]);
+        setBackground (tree[ConfigStateIds::isDark()]);
 }
 
 void RightPanAreaView::setBackground (bool isDark)

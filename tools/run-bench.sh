@@ -12,6 +12,4 @@ build="${KLV_BUILD_DIR:-$here/build}"
 cmake --build "$build" --target klv_engine_bench klv_editor_bench
 
 "$build/bench/klv_engine_bench" --benchmark_filter=chain/ "$@"
-
-# The 3-D view draws with OpenGL (Mesa's llvmpipe), on a virtual display of its own.
-xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bench/klv_editor_bench"
+"$build/bench/klv_editor_bench"

@@ -1,7 +1,7 @@
 // One frame of the 3-D view as Mesa's llvmpipe draws it on a virtual display, at the view's
 // size in the editor's basic layout: from the copy of the scene to the last pixel written
 // (glFinish), with the room picture, the sprites or the ambisonic marker, and the speakers.
-// Run under an X server: tools/run-bench.sh starts one.
+// It draws on the screen of a private X server of its own.
 
 #include "EditorData.h"
 #include "core/ApvtsManager.h"
@@ -9,7 +9,7 @@
 #include "editor/GLComponent.h"
 #include "editor/SceneProjection.h"
 #include "support/MessagePump.h"
-#include "support/WindowManagerAtoms.h"
+#include "support/PrivateDisplay.h"
 
 #include <benchmark/benchmark.h>
 
@@ -113,11 +113,17 @@ private:
 
 void frame (benchmark::State& state, ChannelConfigId input, ChannelConfigId output)
 {
-    const klvtest::WindowManagerAtoms atoms;
-
-    if (! atoms.isValid())
+    // Made before the framework first connects to a display, kept until the process ends.
+    static const auto display = []
     {
-        state.SkipWithError ("no X display");
+        auto d = std::make_unique<klvtest::PrivateDisplay>();
+        d->makeCurrent();
+        return d;
+    }();
+
+    if (display->getName().isEmpty())
+    {
+        state.SkipWithError ("no private X server (is Xvfb installed?)");
         return;
     }
 

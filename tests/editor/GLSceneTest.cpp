@@ -2,7 +2,7 @@
 #include "editor/ModelTexts.h"
 #include "editor/ScenePicking.h"
 #include "editor/SceneShader.h"
-#include "support/WindowManagerAtoms.h"
+#include "support/PrivateDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +13,24 @@ using namespace klvtest;
 
 constexpr ChannelConfigId stereoInput = 3, fiveOneInput = 11, monoOutput = 1, binauralOutput = 4, firstOrderAmbisonic = 43;
 
-struct VirtualDisplay : public ::testing::Environment
+/** Every test draws on the screen of a private X server, made before the framework first
+    connects to a display and kept until the process ends, after the framework let go of it. */
+struct PrivateScreen : public ::testing::Environment
 {
     void SetUp() override
     {
-        atoms = std::make_unique<WindowManagerAtoms>();
-        ASSERT_TRUE (atoms->isValid()) << "no X display: run under xvfb-run";
+        static const auto display = []
+        {
+            auto d = std::make_unique<PrivateDisplay>();
+            d->makeCurrent();
+            return d;
+        }();
+
+        ASSERT_FALSE (display->getName().isEmpty()) << "no private X server (is Xvfb installed?)";
     }
-
-    void TearDown() override  { atoms.reset(); }
-
-    std::unique_ptr<WindowManagerAtoms> atoms;
 };
 
-const auto* const virtualDisplay = ::testing::AddGlobalTestEnvironment (new VirtualDisplay);
+const auto* const privateScreen = ::testing::AddGlobalTestEnvironment (new PrivateScreen);
 
 /** Runs work on the render thread of an attached context and waits for it. */
 void onRenderThread (juce::OpenGLContext& context, std::function<void (juce::OpenGLContext&)> work)

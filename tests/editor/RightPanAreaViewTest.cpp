@@ -1,5 +1,6 @@
 #include "EditorData.h"
 #include "core/ChannelConfigs.h"
+#include "core/ConfigStateIds.h"
 #include "core/ProcessorFixture.h"
 #include "core/PositionMath.h"
 #include "editor/RightPanAreaView.h"
@@ -329,12 +330,12 @@ TEST_F (RightPanAreaViewTest, BackgroundFollowsTheAppearance)
     };
 
     EXPECT_TRUE (backgroundIs (false));
-    processor.configState.setProperty ("isDark", true, nullptr);
+    processor.configState.setProperty (ConfigStateIds::isDark(), true, nullptr);
     EXPECT_TRUE (backgroundIs (true));
 
     // A restored state replaces the whole tree.
     juce::ValueTree restored ("ConfigState");
-    restored.setProperty ("isDark", false, nullptr);
+    restored.setProperty (ConfigStateIds::isDark(), false, nullptr);
     processor.configState = restored;
     EXPECT_TRUE (backgroundIs (false));
 }

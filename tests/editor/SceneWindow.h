@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ScenePixels.h"
 #include "ScreenCapture.h"
 #include "editor/AtlasCells.h"
 #include "editor/GLComponent.h"
-#include "editor/SceneProjection.h"
 
 namespace klvtest
 {
@@ -44,16 +44,6 @@ inline juce::Image testSpeakerAtlas()
 {
     return makeAtlas ({ { { 2, 1 }, speakerColour }, { tessaline::atlasCells::headphone, headphoneColour },
                         { tessaline::atlasCells::shadow, shadowColour } });
-}
-
-/** Where a point of the view's space appears in a view of that size, from its top left. */
-inline juce::Point<float> windowPositionOf (const juce::Vector3D<double>& p, float width, float height)
-{
-    const auto m = tessaline::SceneProjection::getProjectionMatrix() * tessaline::SceneProjection::getViewMatrix();
-    const auto clip = [&] (int i) { return m.mat[i] * p.x + m.mat[4 + i] * p.y + m.mat[8 + i] * p.z + m.mat[12 + i]; };
-    const auto x = (clip (0) / clip (3) + 1.0) / 2.0 * width;
-    const auto yUp = (clip (1) / clip (3) + 1.0) / 2.0 * width;   // the viewport is width x width from the bottom
-    return { (float) x, (float) (height - yUp) };
 }
 
 /** A desktop window at the screen's top left showing a GLComponent through a context of its

@@ -26,17 +26,14 @@ inline juce::Image captureScreen (juce::Rectangle<int> area)
     return image;
 }
 
-/** Where test artefacts go: beside the test program, kept after the run. */
-inline juce::File artefactFile (const juce::String& name)
-{
-    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("artefacts");
-    folder.createDirectory();
-    return folder.getChildFile (name);
-}
-
+/** Keeps a picture for people to look at after the run, where the window tests keep theirs:
+    gui-artefacts/<test suite>.<test name>/ in the build folder. */
 inline void saveArtefact (const juce::Image& image, const juce::String& name)
 {
-    const auto file = artefactFile (name);
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const auto file = juce::File (KLV_GUI_ARTEFACTS_DIR).getChildFile (juce::String (test->test_suite_name()) + "." + test->name())
+                                                         .getChildFile (name);
+    file.getParentDirectory().createDirectory();
     file.deleteFile();
     juce::FileOutputStream stream (file);
     juce::PNGImageFormat().writeImageToStream (image, stream);

@@ -2,49 +2,8 @@
 
 #include "editor/ScenePicking.h"
 
-#include <map>
-
 namespace tessaline
 {
-
-namespace
-{
-    /** Which renderer each context draws through. The framework does not say, and views
-        hand the editor's one context over among themselves: a view created to replace
-        another takes the context before the old one is destroyed. */
-    class RendererClaims
-    {
-    public:
-        static RendererClaims& getInstance()
-        {
-            static RendererClaims claims;
-            return claims;
-        }
-
-        void claim (juce::OpenGLContext& context, juce::OpenGLRenderer& renderer)
-        {
-            const std::scoped_lock lock (mutex);
-            renderers[&context] = &renderer;
-        }
-
-        /** Forgets the claim and returns true if the renderer still holds the context. */
-        bool release (juce::OpenGLContext& context, juce::OpenGLRenderer& renderer)
-        {
-            const std::scoped_lock lock (mutex);
-            const auto found = renderers.find (&context);
-
-            if (found == renderers.end() || found->second != &renderer)
-                return false;
-
-            renderers.erase (found);
-            return true;
-        }
-
-    private:
-        std::mutex mutex;
-        std::map<juce::OpenGLContext*, juce::OpenGLRenderer*> renderers;
-    };
-}
 
 GLComponent::GLComponent (juce::OpenGLContext& contextToUse, juce::Image sourceAtlas, juce::Image speakerAtlas)
     : context (contextToUse),
@@ -56,8 +15,9 @@ GLComponent::GLComponent (juce::OpenGLContext& contextToUse, juce::Image sourceA
 
 GLComponent::~GLComponent()
 {
+    // A view made to replace this one may hold the context already: leave it alone then.
     // The framework calls openGLContextClosing on the render thread before detach returns.
-    if (RendererClaims::getInstance().release (context, *this))
+    if (context.getRenderer() == this)
     {
         context.detach();
         context.setRenderer (nullptr);
@@ -68,7 +28,6 @@ void GLComponent::attachContextTo (juce::Component& target)
 {
     context.detach();
     context.setRenderer (this);
-    RendererClaims::getInstance().claim (context, *this);
     context.attachTo (target);
 }
 

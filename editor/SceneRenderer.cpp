@@ -44,11 +44,15 @@ namespace
         return tableAt (speakerTable(), kind).isLfe != 0;
     }
 
+    juce::Matrix3D<float> scaleXY (float factor)
+    {
+        return { factor, 0, 0, 0,   0, factor, 0, 0,   0, 0, 1, 0,   0, 0, 0, 1 };
+    }
+
     // The binaural head: one large sprite in the middle of the scene, a little above the centre.
     juce::Matrix3D<float> headphoneMatrix()
     {
-        const juce::Matrix3D<float> enlarged { 2.5f, 0, 0, 0,   0, 2.5f, 0, 0,   0, 0, 1, 0,   0, 0, 0, 1 };
-        return juce::Matrix3D<float>::fromTranslation ({ 0.0f, 0.25f, -0.5f * SceneProjection::depthScale }) * enlarged;
+        return juce::Matrix3D<float>::fromTranslation ({ 0.0f, 0.25f, -0.5f * SceneProjection::depthScale }) * scaleXY (2.5f);
     }
 }
 
@@ -60,7 +64,7 @@ SceneRenderer::SceneRenderer (juce::OpenGLContext& contextToUse)
 SceneRenderer::~SceneRenderer()
 {
     // GL objects can only go on the render thread: the owner releases them there.
-    jassert (shader == nullptr && ! pickBuffer.isValid());
+    jassert (shader == nullptr && ! pickBuffer.isValid() && ! backgroundBuffer.isValid());
 }
 
 void SceneRenderer::initialise (const juce::Image& sourceAtlasImage, const juce::Image& speakerAtlasImage)
@@ -91,6 +95,8 @@ void SceneRenderer::release()
     sourceAtlas.release();
     speakerAtlas.release();
     pickBuffer.release();
+    backgroundBuffer.release();
+    backgroundImage = {};
 }
 
 juce::Image SceneRenderer::resizeImageToPowerOfTwo (const juce::Image& image)
@@ -109,22 +115,23 @@ std::optional<PickResult> SceneRenderer::render (const GLSceneState& frame, floa
 {
     juce::OpenGLHelpers::clear (juce::Colours::transparentBlack);
     updatePickBuffer (frame, renderScale);
-    drawBackground (frame, renderScale);
 
     std::optional<PickResult> pick;
 
     if (shader != nullptr)
     {
-        // Without a pick buffer the pass would draw its colours on screen: skip it, and
-        // leave a waiting pick for a later frame.
-        const auto canPick = pickBuffer.isValid();
+        drawBackground (frame, renderScale);
 
-        if (canPick)
+        // The pick pass runs only while a pick waits. Without a pick buffer it would draw
+        // its colours on screen: the pick then waits for a later frame.
+        const auto picking = frame.pickRequested && pickBuffer.isValid();
+
+        if (picking)
             renderPass (frame, renderScale, true);
 
         renderPass (frame, renderScale, false);
 
-        if (frame.pickRequested && canPick)
+        if (picking)
             pick = readPick (frame, renderScale);
 
         drawSpeakers (frame);
@@ -144,17 +151,53 @@ void SceneRenderer::updatePickBuffer (const GLSceneState& frame, float renderSca
 
 void SceneRenderer::drawBackground (const GLSceneState& frame, float renderScale)
 {
-    const auto width = juce::roundToInt (renderScale * frame.width);
-    const auto height = juce::roundToInt (renderScale * frame.height);
-
-    if (! frame.background.isValid() || width <= 0 || height <= 0)
+    if (! frame.background.isValid())
         return;
 
-    const auto target = juce::createOpenGLGraphicsContext (context, width, height);
-    juce::Graphics g (*target);
-    g.addTransform (juce::AffineTransform::scale (renderScale));
-    g.drawImage (frame.background, { 0.0f, 0.0f, (float) (int) frame.width, (float) (int) frame.height },
-                 juce::RectanglePlacement::stretchToFit);
+    // Drawing the picture is costly on a software renderer; copying it is not.
+    const juce::Point<int> size { juce::roundToInt (renderScale * frame.width), juce::roundToInt (renderScale * frame.height) };
+
+    if (! backgroundBuffer.isValid() || backgroundBuffer.getSize() != size || frame.background != backgroundImage)
+    {
+        backgroundImage = frame.background;
+
+        if (! backgroundBuffer.initialise (context, size.x, size.y))
+            return;
+
+        paintBackground (backgroundImage);
+    }
+
+    backgroundBuffer.copyToContextTarget();
+}
+
+void SceneRenderer::paintBackground (const juce::Image& picture)
+{
+    juce::OpenGLTexture texture;
+    texture.loadImage (picture);
+
+    backgroundBuffer.makeCurrentRenderingTarget();
+    glViewport (0, 0, backgroundBuffer.getSize().x, backgroundBuffer.getSize().y);
+    glDisable (GL_DEPTH_TEST);
+    glDisable (GL_BLEND);
+    glActiveTexture (GL_TEXTURE0);
+    texture.bind();
+
+    // The whole picture through the sprites' own path: the quad (+-0.2, which sprites
+    // double) spread over the buffer, the picture as its one cell.
+    shader->use();
+    const auto& u = shader->uniforms;
+    setMatrix (u.projectionMatrix, {});
+    setMatrix (u.viewMatrix, {});
+    setMatrix (u.modelMatrix, scaleXY (2.5f));
+    u.packedSourcesTexture.set ((GLint) 0);
+    u.uvOffset.set (0.0f, 0.0f);
+    u.uvScale.set (1.0f);
+    setFlag (u.renderToOffScreen, false);
+    setFlag (u.renderSpeakers, false);
+    shader->draw (*quadMesh);
+
+    backgroundBuffer.releaseAsRenderingTarget();
+    texture.release();
 }
 
 void SceneRenderer::renderPass (const GLSceneState& frame, float renderScale, bool offscreen)

@@ -3,7 +3,7 @@
 #include "editor/AtlasCells.h"
 #include "editor/GLSceneState.h"
 #include "editor/ModelMesh.h"
-#include "editor/PickFrameBuffer.h"
+#include "editor/OffscreenBuffer.h"
 #include "editor/SceneShader.h"
 
 #include <juce_opengl/juce_opengl.h>
@@ -53,6 +53,7 @@ public:
 private:
     void updatePickBuffer (const GLSceneState& frame, float renderScale);
     void drawBackground (const GLSceneState& frame, float renderScale);
+    void paintBackground (const juce::Image& picture);
     void renderPass (const GLSceneState& frame, float renderScale, bool offscreen);
     void drawSources (const GLSceneState& frame, bool offscreen);
     void drawShadow (const juce::Vector3D<double>& position);
@@ -67,7 +68,11 @@ private:
     std::unique_ptr<ModelMesh> quadMesh, sphereMesh;
     std::vector<std::unique_ptr<ModelMesh>> markerMeshes;
     juce::OpenGLTexture sourceAtlas, speakerAtlas;
-    PickFrameBuffer pickBuffer;
+    OffscreenBuffer pickBuffer { true };
+
+    // The background picture at the view's size, drawn once and copied into each frame.
+    OffscreenBuffer backgroundBuffer { false };
+    juce::Image backgroundImage;
 
     JUCE_DECLARE_NON_COPYABLE (SceneRenderer)
 };

@@ -178,6 +178,53 @@ TEST (GLScene, SpritesShowTheirAtlasCellsAndPickColoursStayOffScreen)
     EXPECT_EQ (shot.getPixelAt (handleAt.x, handleAt.y), handleColour);
 }
 
+TEST (GLScene, TheFrameworkPaintsTheComponentsOverTheScene)
+{
+    SceneWindow window (300);
+    const juce::Vector3D<double> group { 0.0, 0.0, -2.1 };
+    showSources (*window.scene, {}, group);
+    window.waitForColourAt (group, handleColour);
+
+    // Drawn after the frame, where the handle is nearer than the painting's own depth: it
+    // shows only if the frame leaves no depth test behind.
+    const auto middle = window.positionOf (group);
+    window.overlay = [middle] (juce::Graphics& g)
+    {
+        g.setColour (juce::Colours::red);
+        g.fillRect (juce::Rectangle<float> (0.0f, middle.y - 2.0f, 300.0f, 4.0f));
+    };
+    window.repaint();
+
+    window.waitForColourAt (group, juce::Colours::red);
+}
+
+TEST (GLScene, BackgroundFillsTheViewUprightAndChangesWithTheState)
+{
+    SceneWindow window (300);
+    const auto picture = [] (juce::Colour ground, juce::Colour topLeft)
+    {
+        juce::Image image (juce::Image::ARGB, 512, 512, true);
+        juce::Graphics g (image);
+        g.fillAll (ground);
+        g.setColour (topLeft);
+        g.fillRect (0, 0, 256, 128);
+        return image;
+    };
+
+    for (const auto& [ground, corner] : { std::pair { juce::Colours::orange, juce::Colours::blue },
+                                          std::pair { juce::Colours::white, juce::Colours::red } })
+    {
+        window.scene->updateSharedState ([&] (GLSceneState& s) { s.background = picture (ground, corner); });
+
+        waitUntil ([&]
+        {
+            const auto shot = window.capture();
+            return shot.getPixelAt (2, 2) == corner && shot.getPixelAt (146, 35) == corner
+                && shot.getPixelAt (155, 2) == ground && shot.getPixelAt (2, 80) == ground && shot.getPixelAt (297, 297) == ground;
+        }, "the picture over the whole view, its top left at the top left");
+    }
+}
+
 TEST (GLScene, SourcesGlowButTheLfeIsOnlyInThePickPass)
 {
     SceneWindow window (400);

@@ -102,6 +102,15 @@ public:
 
     juce::Image capture() const  { return captureScreen (getScreenBounds()); }
 
+    /** What the window paints: the framework draws it over the scene. */
+    void paint (juce::Graphics& g) override
+    {
+        if (overlay != nullptr)
+            overlay (g);
+    }
+
+    std::function<void (juce::Graphics&)> overlay;
+
     /** Waits until the screen shows the colour at a position of the view's space. */
     juce::Image waitForColourAt (const juce::Vector3D<double>& viewPoint, juce::Colour colour)
     {

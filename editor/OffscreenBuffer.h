@@ -7,13 +7,14 @@
 namespace tessaline
 {
 
-/** The off-screen target of the pick pass: colour and depth, so that the nearest piece
-    keeps its colour rather than the last one drawn. Used on the render thread only. */
-class PickFrameBuffer
+/** An off-screen target of the render thread: colour, and depth if asked for. The pick pass
+    needs depth so that the nearest piece keeps its colour rather than the last one drawn
+    (the framework's frame buffer has none); the background keeps its picture in one. */
+class OffscreenBuffer
 {
 public:
-    PickFrameBuffer() = default;
-    ~PickFrameBuffer();
+    explicit OffscreenBuffer (bool withDepth);
+    ~OffscreenBuffer();
 
     /** Replaces the buffers; false (and no buffer) when the size is empty or the buffer
         is incomplete. The context must be active. */
@@ -31,12 +32,16 @@ public:
     /** RGBA of one pixel, rows from the bottom; zeros when the buffer is not valid. */
     std::array<juce::uint8, 4> readPixel (juce::Point<int> pixel);
 
+    /** Copies the colour, pixel for pixel, to the bottom left of the context's own target. */
+    void copyToContextTarget();
+
 private:
+    const bool hasDepth;
     juce::OpenGLContext* context = nullptr;
     GLuint frameBuffer = 0, colourBuffer = 0, depthBuffer = 0;
     juce::Point<int> size;
 
-    JUCE_DECLARE_NON_COPYABLE (PickFrameBuffer)
+    JUCE_DECLARE_NON_COPYABLE (OffscreenBuffer)
 };
 
 } // namespace tessaline

@@ -1,17 +1,22 @@
-#include "editor/PickFrameBuffer.h"
+#include "editor/OffscreenBuffer.h"
 
 namespace tessaline
 {
 
 using namespace juce::gl;
 
-PickFrameBuffer::~PickFrameBuffer()
+OffscreenBuffer::OffscreenBuffer (bool withDepth)
+    : hasDepth (withDepth)
 {
-    // The owner releases the buffer on the render thread before it goes.
+}
+
+OffscreenBuffer::~OffscreenBuffer()
+{
+    // The owner releases the buffers on the render thread before it goes.
     jassert (! isValid());
 }
 
-bool PickFrameBuffer::initialise (juce::OpenGLContext& contextToUse, int width, int height)
+bool OffscreenBuffer::initialise (juce::OpenGLContext& contextToUse, int width, int height)
 {
     release();
 
@@ -33,7 +38,10 @@ bool PickFrameBuffer::initialise (juce::OpenGLContext& contextToUse, int width, 
     };
 
     attach (colourBuffer, GL_RGBA8, GL_COLOR_ATTACHMENT0);
-    attach (depthBuffer, GL_DEPTH_COMPONENT24, GL_DEPTH_ATTACHMENT);
+
+    if (hasDepth)
+        attach (depthBuffer, GL_DEPTH_COMPONENT24, GL_DEPTH_ATTACHMENT);
+
     glBindRenderbuffer (GL_RENDERBUFFER, 0);
 
     const auto complete = glCheckFramebufferStatus (GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -45,7 +53,7 @@ bool PickFrameBuffer::initialise (juce::OpenGLContext& contextToUse, int width, 
     return complete;
 }
 
-void PickFrameBuffer::release()
+void OffscreenBuffer::release()
 {
     if (colourBuffer != 0)  glDeleteRenderbuffers (1, &colourBuffer);
     if (depthBuffer != 0)   glDeleteRenderbuffers (1, &depthBuffer);
@@ -55,17 +63,17 @@ void PickFrameBuffer::release()
     size = {};
 }
 
-void PickFrameBuffer::makeCurrentRenderingTarget()
+void OffscreenBuffer::makeCurrentRenderingTarget()
 {
     glBindFramebuffer (GL_FRAMEBUFFER, frameBuffer);
 }
 
-void PickFrameBuffer::releaseAsRenderingTarget()
+void OffscreenBuffer::releaseAsRenderingTarget()
 {
     glBindFramebuffer (GL_FRAMEBUFFER, context->getFrameBufferID());
 }
 
-std::array<juce::uint8, 4> PickFrameBuffer::readPixel (juce::Point<int> pixel)
+std::array<juce::uint8, 4> OffscreenBuffer::readPixel (juce::Point<int> pixel)
 {
     std::array<juce::uint8, 4> rgba {};
 
@@ -77,6 +85,14 @@ std::array<juce::uint8, 4> PickFrameBuffer::readPixel (juce::Point<int> pixel)
     glReadPixels (pixel.x, pixel.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     releaseAsRenderingTarget();
     return rgba;
+}
+
+void OffscreenBuffer::copyToContextTarget()
+{
+    glBindFramebuffer (GL_READ_FRAMEBUFFER, frameBuffer);
+    glBindFramebuffer (GL_DRAW_FRAMEBUFFER, context->getFrameBufferID());
+    glBlitFramebuffer (0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    releaseAsRenderingTarget();
 }
 
 } // namespace tessaline

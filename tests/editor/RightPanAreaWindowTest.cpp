@@ -6,6 +6,7 @@
 #include "ScenePixels.h"
 #include "ScriptedEditor.h"
 #include "editor/AtlasCells.h"
+#include "editor/ScenePicking.h"
 
 #include <gtest/gtest.h>
 
@@ -52,30 +53,23 @@ void expectSucceeded (const HostRun& run)
     ASSERT_TRUE (run.results.isArray()) << run.out;
 }
 
-/** The colour in the middle of an atlas cell. */
-juce::Colour cellCentre (const char* atlasData, int atlasSize, AtlasCell cell)
+/** The colour in the middle of the group handle's atlas cell, as klvgui names colours. */
+juce::String handleColour()
 {
-    const auto atlas = juce::ImageCache::getFromMemory (atlasData, atlasSize);
-    return atlas.getPixelAt (64 * cell.column + 32, 448 - 64 * cell.row + 32);
+    const auto atlas = juce::ImageCache::getFromMemory (EditorData::PackedChannelSources_png, EditorData::PackedChannelSources_pngSize);
+    const auto cell = atlasCells::groupHandle;
+    return atlas.getPixelAt (64 * cell.column + 32, 448 - 64 * cell.row + 32).toDisplayString (false);
 }
 
-bool closeTo (juce::Colour a, juce::Colour b, int tolerance)
+/** Waits until the handle's middle shows at the scene point: the state is copied and drawn. */
+juce::StringArray waitForTheHandleAt (const juce::Vector3D<double>& scenePoint)
 {
-    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-        && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+    return { "--wait-for-colour", at (pixelOf (scenePoint)), handleColour() };
 }
 
-/** A drag with real input that waits after the press, so that the press's pick is resolved
-    by a frame before the pointer moves, and then moves in steps. */
-juce::StringArray dragSteps (juce::Point<int> from, juce::Point<int> to)
+void expectReached (const juce::var& step)
 {
-    juce::StringArray steps { "--mouse-down", at (from), "--wait", "300" };
-
-    for (int i = 1; i <= 5; ++i)
-        steps.addArray ({ "--mouse-move", at (from + (to - from) * i / 5), "--wait", "30" });
-
-    steps.addArray ({ "--mouse-up", at (to), "--wait", "100" });
-    return steps;
+    EXPECT_TRUE ((bool) step["reached"]) << step["action"].toString() << ", last seen " << step["colour"].toString();
 }
 
 double normalised (const HostRun& run, const juce::String& parameter)
@@ -88,41 +82,49 @@ double normalised (const HostRun& run, const juce::String& parameter)
     return 0.0;
 }
 
-TEST (RightPanAreaWindow, showsTheHandleAtItsProjectedPixelForSpeakerAndAmbisonicInput)
+TEST (RightPanAreaWindow, showsTheHandleAtItsProjectedPixelForSpeakerInputAndTheMarkerForAmbisonicInput)
 {
-    const auto speakers = guiArtefact ("speaker-input.png"), ambisonic = guiArtefact ("ambisonic-input.png");
-    const auto run = runGui ({ "--open", "--set", "Input Channel Config=Stereo", "--set", "Output Channel Config=5.1ch",
-                               "--wait", "500", "--screenshot", speakers.getFullPathName(),
-                               "--set", "Input Channel Config=1st Order Ambisonic", "--set", "Pitch=30",
-                               "--wait", "500", "--screenshot", ambisonic.getFullPathName(), "--close" });
-    expectSucceeded (run);
-
-    const auto shot = juce::ImageFileFormat::loadFrom (speakers);
-    const auto handle = pixelOf ({});
-    const auto expected = cellCentre (EditorData::PackedChannelSources_png, EditorData::PackedChannelSources_pngSize, atlasCells::groupHandle);
-    const auto seen = shot.getPixelAt (handle.x, handle.y);
-    EXPECT_TRUE (closeTo (seen, expected, 16)) << seen.toDisplayString (false) << " at " << handle.toString()
-                                               << ", the handle's middle is " << expected.toDisplayString (false);
-
-    // An ambisonic input shows the marker in its sphere instead of the sources and the handle.
-    const auto marker = juce::ImageFileFormat::loadFrom (ambisonic).getPixelAt (handle.x, handle.y);
-    EXPECT_FALSE (closeTo (marker, expected, 16)) << marker.toDisplayString (false);
-}
-
-TEST (RightPanAreaWindow, aDragOnTheHandleMovesXAndZButNeverY)
-{
-    const auto handle = pixelOf ({ 0.0, 1.5, 0.0 });
-    const auto target = handle + juce::Point<int> (40, -30);
-    auto steps = juce::StringArray { "--open", "--set", "Input Channel Config=Stereo", "--set", "Y=1.5", "--wait", "500" };
-    steps.addArray (dragSteps (handle, target));
-    steps.addArray ({ "--get", "X", "--get", "Y", "--get", "Z", "--close" });
+    const auto handle = at (pixelOf ({}));
+    auto steps = juce::StringArray { "--open", "--set", "Input Channel Config=Stereo", "--set", "Output Channel Config=5.1ch" };
+    steps.addArray (waitForTheHandleAt ({}));
+    steps.addArray ({ "--screenshot", guiArtefact ("speaker-input.png").getFullPathName(),
+                      "--set", "Input Channel Config=1st Order Ambisonic", "--set", "Pitch=30",
+                      "--wait-for-colour", handle, "!" + handleColour(),
+                      "--screenshot", guiArtefact ("ambisonic-input.png").getFullPathName(), "--close" });
 
     const auto run = runGui (steps);
     expectSucceeded (run);
 
-    // Right and up on the screen are right (+X) and up (+Z) in the scene.
-    EXPECT_GT (normalised (run, "X"), 0.55);
-    EXPECT_GT (normalised (run, "Z"), 0.55);
+    // An ambisonic input shows the marker in its sphere instead of the sources and the handle.
+    for (const auto& wait : run.steps ("wait-for-colour"))
+        expectReached (wait);
+}
+
+TEST (RightPanAreaWindow, aDragOnTheHandleMovesXAndZUnderThePointerButNeverY)
+{
+    const juce::Vector3D<double> group { 0.0, 1.5, 0.0 };
+    const auto handle = pixelOf (group);
+    const auto target = handle + juce::Point<int> (40, -30);
+    auto steps = juce::StringArray { "--open", "--set", "Input Channel Config=Stereo", "--set", "Output Channel Config=Stereo", "--set", "Y=1.5" };
+    steps.addArray (waitForTheHandleAt (group));
+
+    // The press is resolved a frame later: the drag goes on at the target until X moves.
+    steps.addArray ({ "--drag-until", at (handle), at (target), "X", "--get", "X", "--get", "Y", "--get", "Z", "--close" });
+
+    const auto run = runGui (steps);
+    expectSucceeded (run);
+    expectReached (run.step ("wait-for-colour"));
+    expectReached (run.step ("drag-until"));
+
+    // The group's centre lands under the pointer, at the handle's depth.
+    const auto view = Layout::basic().view;
+    const auto viewGroup = SceneProjection::toView (group);
+    const auto expected = ScenePicking::screenToPlane ((float) view.getWidth(), (float) view.getHeight(), (target - view.getPosition()).toFloat(),
+                                                       SceneProjection::getWindowDepth (viewGroup), ScenePicking::handleIndex, {}, viewGroup);
+    EXPECT_NEAR (normalised (run, "X"), expected.x, 0.01);
+    EXPECT_NEAR (normalised (run, "Z"), expected.z, 0.01);
+    EXPECT_GT (expected.x, 0.55);
+    EXPECT_GT (expected.z, 0.55);
     EXPECT_NEAR (normalised (run, "Y"), 0.75, 1.0e-6);
 }
 
@@ -130,12 +132,13 @@ TEST (RightPanAreaWindow, aDragFromEmptySpaceChangesNothing)
 {
     const auto view = Layout::basic().view;
     const auto empty = view.getPosition() + juce::Point<int> (8, view.getHeight() / 2);
-    auto steps = juce::StringArray { "--open", "--set", "Input Channel Config=Stereo", "--wait", "500" };
-    steps.addArray (dragSteps (empty, view.getCentre()));
-    steps.addArray ({ "--get", "X", "--get", "Y", "--get", "Z", "--close" });
+    auto steps = juce::StringArray { "--open", "--set", "Input Channel Config=Stereo", "--set", "Output Channel Config=Stereo" };
+    steps.addArray (waitForTheHandleAt ({}));
+    steps.addArray ({ "--drag", at (empty), at (view.getCentre()), "--get", "X", "--get", "Y", "--get", "Z", "--close" });
 
     const auto run = runGui (steps);
     expectSucceeded (run);
+    expectReached (run.step ("wait-for-colour"));
 
     for (const auto* axis : { "X", "Y", "Z" })
         EXPECT_EQ (normalised (run, axis), 0.5) << axis;
@@ -143,12 +146,11 @@ TEST (RightPanAreaWindow, aDragFromEmptySpaceChangesNothing)
 
 TEST (RightPanAreaWindow, withAmbisonicInputFiftyPixelsToTheRightTurnTheYawByMinusOneRadian)
 {
+    // Every drag turns the scene from the angles at the press: no pick to wait for.
     const auto middle = Layout::basic().view.getCentre();
-    auto steps = juce::StringArray { "--open", "--set", "Input Channel Config=1st Order Ambisonic", "--wait", "500" };
-    steps.addArray (dragSteps (middle, middle + juce::Point<int> (50, 0)));
-    steps.addArray ({ "--get", "Yaw", "--get", "Pitch", "--close" });
-
-    const auto run = runGui (steps);
+    const auto run = runGui ({ "--open", "--set", "Input Channel Config=1st Order Ambisonic",
+                               "--drag", at (middle), at (middle + juce::Point<int> (50, 0)),
+                               "--get", "Yaw", "--get", "Pitch", "--close" });
     expectSucceeded (run);
 
     EXPECT_NEAR (normalised (run, "Yaw"), (juce::MathConstants<double>::pi - 1.0) / juce::MathConstants<double>::twoPi, 1.0e-5);

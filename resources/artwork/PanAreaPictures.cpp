@@ -119,11 +119,12 @@ juce::Image drawTopViewSpeaker (const DrawingKit& kit, SpeakerHeight height)
 {
     Canvas canvas (iconSize, iconSize, iconSize / shown::speaker);
     const auto& style = kit.style;
-    const auto line = style.length ("line") * canvas.unit;
+    const auto line = style.length ("thinLine") * canvas.unit;
 
     // Seen from above, a speaker above the listener is nearer and drawn larger and
-    // solid; one below is farther, smaller and drawn in a broken line.
-    const auto scale = height == SpeakerHeight::upper ? 1.0f : height == SpeakerHeight::middle ? 0.86f : 0.72f;
+    // solid; one below is farther, smaller and drawn in a broken line. The speakers of
+    // a layout stand close together in the pan area, so the glyph leaves room around it.
+    const auto scale = height == SpeakerHeight::upper ? 0.8f : height == SpeakerHeight::middle ? 0.68f : 0.58f;
     const auto glyph = speakerGlyph (boundsOf (canvas.image).reduced (line).withSizeKeepingCentre (iconSize * scale, iconSize * scale));
 
     canvas.g.setColour (height == SpeakerHeight::upper ? style.colour ("speakerLight") : style.colour ("speaker").withAlpha (0.35f));

@@ -191,15 +191,16 @@ private:
         const auto area = region ("sidePanel");
         const auto panel = juce::Rectangle<float>::leftTopRightBottom (area.getX(), gap, area.getRight() - gap, area.getBottom() - gap);
         parts.panel (panel);
-        parts.caption ("TRANSCODING ORDER", panel.reduced (14.0f, 8.0f).withHeight (14.0f), juce::Justification::centred);
-
         // The order strip is turned by 40 degrees about its middle, and its well with it.
         const auto order = box ("TranscodingQualitySlider");
+        const auto turn = juce::AffineTransform::rotation (juce::degreesToRadians (-40.0f), order.getCentreX(), order.getCentreY());
+        const auto strip = order.withSizeKeepingCentre (order.getWidth() + 8.0f, order.getWidth() * 64.0f / 464.0f + 8.0f);
         {
             juce::Graphics::ScopedSaveState turned (canvas.g);
-            canvas.g.addTransform (juce::AffineTransform::rotation (juce::degreesToRadians (-40.0f), order.getCentreX(), order.getCentreY()));
-            parts.well (order.withSizeKeepingCentre (order.getWidth() + 8.0f, order.getWidth() * 64.0f / 464.0f + 8.0f));
+            canvas.g.addTransform (turn);
+            parts.well (strip);
         }
+        captionAbove ("TRANSCODING ORDER", strip.transformedBy (turn), 14.0f);
 
         const auto gainSelector = box ("DistanceGainAttSelectView"), eqSelector = box ("DistanceEqGainAttSelectView");
         const auto gainPlot = box ("DistanceGainAttPlotView"), eqPlot = box ("DistanceEqGainAttPlotView");

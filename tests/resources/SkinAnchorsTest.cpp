@@ -41,7 +41,7 @@ public:
 
     /** The bounds, in design pixels, of what in the area differs from `ground`; empty
         when nothing does. */
-    juce::Rectangle<float> inkIn (juce::Rectangle<float> area, juce::Colour ground) const
+    juce::Rectangle<float> inkBounds (juce::Rectangle<float> area, juce::Colour ground) const
     {
         const auto pixels = (area * scale).toNearestInt();
         juce::Rectangle<int> ink;
@@ -74,9 +74,9 @@ TEST (SkinAnchors, theLogoLiesInsideTheAboutClickArea)
         auto surround = logo.expanded (6.0f);
 
         for (auto side : { surround.removeFromTop (6.0f), surround.removeFromBottom (6.0f), surround.removeFromLeft (6.0f), surround.removeFromRight (6.0f) })
-            EXPECT_TRUE (laidOut.inkIn (side, ground).isEmpty());
+            EXPECT_TRUE (laidOut.inkBounds (side, ground).isEmpty());
 
-        const auto mark = laidOut.inkIn (logo, ground);
+        const auto mark = laidOut.inkBounds (logo, ground);
         EXPECT_NEAR (mark.getX(), logo.getX(), 4.0f);
         EXPECT_GT (mark.getRight(), logo.getCentreX());
         EXPECT_NEAR (mark.getCentreY(), logo.getCentreY(), 3.0f);

@@ -79,7 +79,7 @@ void SkinParts::selectorWell (juce::Rectangle<float> selector)
     chevron.startNewSubPath (arrow.getTopLeft());
     chevron.lineTo (arrow.getCentreX(), arrow.getBottom());
     chevron.lineTo (arrow.getTopRight());
-    g.setColour (style.colour ("speaker"));
+    g.setColour (style.colour ("neutral"));
     g.strokePath (chevron, juce::PathStrokeType (style.length ("thinLine"), juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
@@ -276,7 +276,7 @@ void SkinParts::modeButton (juce::Rectangle<float> box, const juce::String& text
     g.setColour (style.colour (on ? "text" : "unlit"));
     g.fillEllipse (juce::Rectangle<float> (6.0f, 6.0f).withCentre (light));
 
-    g.setColour (style.colour (on ? "text" : "speaker"));
+    g.setColour (style.colour (on ? "text" : "neutral"));
     g.setFont (captionFont (style.length ("smallCaptionSize")));
     g.drawText (text, box.withTrimmedLeft (19.0f), juce::Justification::centredLeft);
 }

@@ -1,48 +1,19 @@
 #include "ApplicationLayout.h"
 
+#include "StandInViews.h"
+
 #include <stdexcept>
 
 namespace artwork
 {
 
-namespace
-{
-/** A plain view that remembers the type name it was made for. */
-class StandInView : public trellis::View
-{
-public:
-    explicit StandInView (const juce::String& typeNameToUse) : typeName (typeNameToUse) {}
-
-    const juce::String typeName;
-};
-
-const juce::StringArray parameterNatives { "beginParameterChangeGesture", "endParameterChangeGesture",
-                                           "setParameterValueNotifyingHost", "getParameterValue" };
-} // namespace
-
-const juce::StringArray ApplicationLayout::nativeViewTypes {
-    "LeftPanAreaView", "RightPanAreaView", "InputLevelMeterView", "MasterGainSliderView", "OutputLevelMeterView",
-    "BackgroundImageView", "ModalView", "KnobView", "InputChannelConfigSelect", "OutputChannelConfigSelect",
-    "GenericLabelView", "RadianLabelView", "AzimuthLabelView", "ElevationLabelView", "RadiusLabelView",
-    "AdvancedModeSwitch", "AboutBGView", "TranscodingQualitySlider", "DarkModeSwitch", "AzimuthKnobView",
-    "ElevationKnobView", "RadiusKnobView", "DistanceGainAttPlotView", "DistanceGainAttSelectView",
-    "DistanceEqGainAttPlotView", "DistanceEqGainAttSelectView", "ScaleLinkSwitch", "DistanceAttLinkSwitch",
-    "ScaleLabelView",
-};
-
 ApplicationLayout::ApplicationLayout (const juce::File& bundle, bool advanced, juce::Rectangle<int> window)
 {
     root.beforeBundleEvaluated = [this] (const juce::File&)
     {
-        for (const auto& type : nativeViewTypes)
-            root.getViewRegistry().registerViewType (type, [type]
-            {
-                auto view = std::make_unique<StandInView> (type);
-                auto node = std::make_unique<trellis::ShadowView> (view.get());
-                return std::make_pair<std::unique_ptr<trellis::View>, std::unique_ptr<trellis::ShadowView>> (std::move (view), std::move (node));
-            });
+        registerStandInViews (root.getViewRegistry());
 
-        for (const auto& name : parameterNatives)
+        for (const auto& name : parameterNatives())
             root.engine.registerNativeMethod (name, [] (const juce::var::NativeFunctionArgs&) { return juce::var (new juce::DynamicObject()); });
     };
 

@@ -31,9 +31,6 @@ public:
     Box withParameter (const juce::String& type, const juce::String& paramId) const;
     Box withRefId (const juce::String& refId) const;
 
-    /** The 29 type names the editor registers for its native views. */
-    static const juce::StringArray nativeViewTypes;
-
 private:
     void collect (const juce::Component& parent, juce::Point<float> origin);
     Box only (const std::function<bool (const Box&)>& matches, const juce::String& what) const;

@@ -28,9 +28,6 @@ namespace
     AddressRange watchedRanges[mostRanges] {};
     int numWatchedRanges = 0;
 
-    thread_local bool counting = false;
-    thread_local tessaline::host::HeapCallCount count;
-
     bool isWatched (const void* address) noexcept
     {
         const auto value = reinterpret_cast<std::uintptr_t> (address);
@@ -44,15 +41,15 @@ namespace
 
     void noteAllocationBy (const void* caller) noexcept
     {
-        if (counting && isWatched (caller))
-            ++count.allocations;
+        if (isWatched (caller))
+            tessaline::host::ModuleHeapCalls::noteAllocation();
     }
 
     // A release of nothing is no heap call.
     void releaseFor (const void* caller, void* block) noexcept
     {
-        if (block != nullptr && counting && isWatched (caller))
-            ++count.releases;
+        if (block != nullptr && isWatched (caller))
+            tessaline::host::ModuleHeapCalls::noteRelease();
 
         __libc_free (block);
     }
@@ -101,22 +98,6 @@ bool watchModuleIn (const juce::File& folder)
     auto target = folder;
     dl_iterate_phdr (collectRangesIn, &target);
     return numWatchedRanges > 0;
-}
-
-CountingScope::CountingScope() noexcept
-{
-    count = {};
-    counting = true;
-}
-
-CountingScope::~CountingScope()
-{
-    counting = false;
-}
-
-HeapCallCount CountingScope::getCount() const noexcept
-{
-    return count;
 }
 
 } // namespace tessaline::host::ModuleHeapCalls

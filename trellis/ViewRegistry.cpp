@@ -61,6 +61,16 @@ void ViewRegistry::registerViewType (const juce::String& typeName, ViewFactory f
     viewFactories[typeName] = std::move (factory);
 }
 
+juce::StringArray ViewRegistry::getViewTypeNames() const
+{
+    juce::StringArray names;
+
+    for (const auto& [name, factory] : viewFactories)
+        names.add (name);
+
+    return names;
+}
+
 int ViewRegistry::createViewInstance (const juce::String& typeName)
 {
     const auto found = viewFactories.find (typeName);

@@ -33,6 +33,9 @@ public:
     /** A name registered again replaces the earlier factory. */
     void registerViewType (const juce::String& typeName, ViewFactory factory);
 
+    /** The names of the registered types, in the order of the names. */
+    juce::StringArray getViewTypeNames() const;
+
     int createViewInstance (const juce::String& typeName);
     int createTextViewInstance (const juce::String& text);
 

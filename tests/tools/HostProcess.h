@@ -2,7 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-// Runs the built klvhost as a separate process, as a DAW would load the bundle.
+// Runs the built tools (klvhost, klvgui) as separate processes, as a DAW would load the bundle.
 
 namespace klvtest
 {

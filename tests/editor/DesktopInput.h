@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace klvtest
 {
@@ -15,6 +15,7 @@ class DesktopInput
 public:
     explicit DesktopInput (juce::Component& windowContent) : content (&windowContent)
     {
+        requireDisplay();
         windowContent.addToDesktop (0);
         windowContent.setVisible (true);
     }
@@ -44,6 +45,8 @@ public:
     }
 
 private:
+    static void requireDisplay();
+
     void send (juce::Point<int> p, juce::ModifierKeys keys, bool buttonDown)
     {
         const auto mods = buttonDown ? keys.withFlags (juce::ModifierKeys::leftButtonModifier) : keys;

@@ -1,5 +1,7 @@
 #include "trellis/ComboBoxView.h"
 
+#include "trellis/ValueForms.h"
+
 namespace trellis
 {
 namespace
@@ -80,13 +82,13 @@ void ComboBoxView::applyColours()
 {
     for (const auto& [name, colourId] : boxColours)
         if (const auto* colour = props.getVarPointer (name))
-            comboBox.setColour (colourId, juce::Colour::fromString (colour->toString()));
+            comboBox.setColour (colourId, colourOf (*colour));
 
     for (const auto& [name, colourId] : popupColours)
     {
         if (const auto* colour = props.getVarPointer (name))
         {
-            const auto c = juce::Colour::fromString (colour->toString());
+            const auto c = colourOf (*colour);
             noArrowLookAndFeel.setColour (colourId, c);
             lookAndFeel.setColour (colourId, c);
         }

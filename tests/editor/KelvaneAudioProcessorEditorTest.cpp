@@ -3,6 +3,7 @@
 #include "core/ConfigStateIds.h"
 #include "core/ParameterIds.h"
 #include "support/MessagePump.h"
+#include "trellis/MouseEvents.h"
 
 #include <optional>
 
@@ -272,6 +273,24 @@ TEST_F (EditorTest, anErrorInALaterEventStopsTheEventsThatFollow)
 
     processor.configState.setProperty (ConfigStateIds::isAdvanced(), true, nullptr);
     EXPECT_EQ ((int) eval (*editor, "received"), 4) << "no event after the error";
+}
+
+TEST_F (EditorTest, anErrorInAViewCallbackStopsTheApplicationToo)
+{
+    const auto editor = open ("var N = __TrellisNative__, view = N.createViewInstance ('View');"
+                              "N.dispatchEvent = function () {};"
+                              "N.setViewProperty (view, 'width', '100%');"
+                              "N.setViewProperty (view, 'height', '100%');"
+                              "N.setViewProperty (view, 'onMouseDown', function () { throw new Error ('the press fails'); });"
+                              "N.addChild (N.getRootInstanceId(), view);");
+    ASSERT_TRUE (editor->isScriptRunning());
+    auto* view = dynamic_cast<trellis::View*> (editor->root.getChildComponent (0));
+    ASSERT_NE (view, nullptr);
+
+    EXPECT_NO_THROW (view->mouseDown (klvtest::mouseEventAt (*view, { 5.0f, 5.0f })));
+    EXPECT_FALSE (editor->isScriptRunning());
+    EXPECT_TRUE (pumpUntil ([&] { return editor->root.getNumChildComponents() == 0; }));
+    expectFallbackShown (*editor);
 }
 
 TEST_F (EditorTest, eachEditorKeepsItsOwnLookAndFeelWhenAnotherCloses)

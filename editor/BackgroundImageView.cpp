@@ -25,7 +25,6 @@ namespace
 BackgroundImageView::BackgroundImageView (juce::ValueTree& tree)
     : configState (tree)
 {
-    setBufferedToImage (true);
     configState.addListener (this);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/ConfigStateIds.h"
 #include "core/ParameterIds.h"
+#include "resources/artwork/StandInViews.h"
 #include "support/MessagePump.h"
 #include "trellis/MouseEvents.h"
 
@@ -80,15 +81,6 @@ namespace
 
     const char* const genericTypes[] { "Text", "View", "CanvasView", "ComboBoxView", "Image", "ScrollView", "ScrollViewContentView" };
 
-    const char* const nativeTypes[] {
-        "LeftPanAreaView", "RightPanAreaView", "InputLevelMeterView", "MasterGainSliderView", "OutputLevelMeterView",
-        "BackgroundImageView", "ModalView", "KnobView", "InputChannelConfigSelect", "OutputChannelConfigSelect",
-        "GenericLabelView", "RadianLabelView", "AzimuthLabelView", "ElevationLabelView", "RadiusLabelView",
-        "AdvancedModeSwitch", "AboutBGView", "TranscodingQualitySlider", "DarkModeSwitch", "AzimuthKnobView",
-        "ElevationKnobView", "RadiusKnobView", "DistanceGainAttPlotView", "DistanceGainAttSelectView",
-        "DistanceEqGainAttPlotView", "DistanceEqGainAttSelectView", "ScaleLinkSwitch", "DistanceAttLinkSwitch",
-        "ScaleLabelView",
-    };
 }
 
 TEST_F (EditorTest, theApplicationGetsTheSettingsThenTheVersionAndLaterEveryChange)
@@ -198,10 +190,10 @@ TEST_F (EditorTest, theScriptFindsTheGenericAndTheNativeViewTypes)
     for (const auto* name : genericTypes)
         EXPECT_TRUE (names.contains (name)) << name;
 
-    for (const auto* name : nativeTypes)
+    for (const auto& name : artwork::nativeViewTypes())
     {
         EXPECT_TRUE (names.contains (name)) << name;
-        const auto id = (int) eval (*editor, "__TrellisNative__.createViewInstance('" + juce::String (name) + "')");
+        const auto id = (int) eval (*editor, "__TrellisNative__.createViewInstance('" + name + "')");
         EXPECT_NE (editor->root.getViewRegistry().lookup (id).second, nullptr) << name << " has a layout node";
     }
 }

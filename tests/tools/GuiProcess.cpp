@@ -18,7 +18,7 @@ HostRun runGui (const juce::StringArray& steps)
 
     juce::StringArray command { "env", "DISPLAY=" + display.getName(), KLV_GUI_PATH, klvBundle().getFullPathName() };
     command.addArray (steps);
-    return runProcess (command);
+    return runCommand (command);
 }
 
 } // namespace klvtest

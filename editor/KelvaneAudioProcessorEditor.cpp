@@ -120,6 +120,7 @@ KelvaneAudioProcessorEditor::~KelvaneAudioProcessorEditor()
 {
     processor.configState.removeListener (this);
     sizeManager.reset();
+    root.onScriptError = nullptr;
     cancelPendingUpdate();
     setLookAndFeel (nullptr);
 }

@@ -1,7 +1,27 @@
 #include "editor/KelvaneAudioProcessorEditor.h"
 
 #include "core/PluginProcessor.h"
+#include "editor/AboutBGView.h"
+#include "editor/AdvancedModeSwitch.h"
+#include "editor/AzimuthKnobView.h"
+#include "editor/AzimuthLabelView.h"
+#include "editor/BackgroundImageView.h"
+#include "editor/DarkModeSwitch.h"
+#include "editor/DistanceAttLinkSwitch.h"
+#include "editor/ElevationKnobView.h"
+#include "editor/ElevationLabelView.h"
+#include "editor/GenericLabelView.h"
+#include "editor/KnobView.h"
+#include "editor/LevelMeterView.h"
+#include "editor/MasterGainSliderView.h"
+#include "editor/ModalView.h"
+#include "editor/RadianLabelView.h"
+#include "editor/RadiusKnobView.h"
+#include "editor/RadiusLabelView.h"
 #include "editor/RightPanAreaView.h"
+#include "editor/ScaleLabelView.h"
+#include "editor/ScaleLinkSwitch.h"
+#include "editor/TranscodingQualitySlider.h"
 
 namespace tessaline
 {
@@ -16,9 +36,21 @@ namespace
     /** A type whose native view is not built yet: a plain view under its name. */
     ViewPointer standIn (KelvaneAudioProcessorEditor&)   { return std::make_unique<trellis::View>(); }
 
-    ViewPointer rightPanArea (KelvaneAudioProcessorEditor& e)
+    template <typename ViewType>
+    ViewPointer withManager (KelvaneAudioProcessorEditor& editor)   { return std::make_unique<ViewType> (editor.apvtsManager); }
+
+    template <typename ViewType>
+    ViewPointer withSettings (KelvaneAudioProcessorEditor& editor)  { return std::make_unique<ViewType> (editor.processor.configState); }
+
+    ViewPointer inputMeter (KelvaneAudioProcessorEditor& editor)    { return std::make_unique<LevelMeterView> (&editor.processor, LevelMeterView::input); }
+    ViewPointer outputMeter (KelvaneAudioProcessorEditor& editor)   { return std::make_unique<LevelMeterView> (&editor.processor, LevelMeterView::output); }
+    ViewPointer aboutBackground (KelvaneAudioProcessorEditor&)      { return std::make_unique<AboutBGView>(); }
+
+    ViewPointer modal (KelvaneAudioProcessorEditor& editor)         { return std::make_unique<ModalView> (editor.processor.configState, editor.openGLContext); }
+
+    ViewPointer rightPanArea (KelvaneAudioProcessorEditor& editor)
     {
-        return std::make_unique<RightPanAreaView> (e.apvtsManager, e.processor.configState, e.openGLContext);
+        return std::make_unique<RightPanAreaView> (editor.apvtsManager, editor.processor.configState, editor.openGLContext);
     }
 
     struct Registration
@@ -31,33 +63,33 @@ namespace
     const Registration registrations[] {
         { "LeftPanAreaView",                standIn },
         { "RightPanAreaView",               rightPanArea },
-        { "InputLevelMeterView",            standIn },
-        { "MasterGainSliderView",           standIn },
-        { "OutputLevelMeterView",           standIn },
-        { "BackgroundImageView",            standIn },
-        { "ModalView",                      standIn },
-        { "KnobView",                       standIn },
+        { "InputLevelMeterView",            inputMeter },
+        { "MasterGainSliderView",           withManager<MasterGainSliderView> },
+        { "OutputLevelMeterView",           outputMeter },
+        { "BackgroundImageView",            withSettings<BackgroundImageView> },
+        { "ModalView",                      modal },
+        { "KnobView",                       withManager<KnobView> },
         { "InputChannelConfigSelect",       standIn },
         { "OutputChannelConfigSelect",      standIn },
-        { "GenericLabelView",               standIn },
-        { "RadianLabelView",                standIn },
-        { "AzimuthLabelView",               standIn },
-        { "ElevationLabelView",             standIn },
-        { "RadiusLabelView",                standIn },
-        { "AdvancedModeSwitch",             standIn },
-        { "AboutBGView",                    standIn },
-        { "TranscodingQualitySlider",       standIn },
-        { "DarkModeSwitch",                 standIn },
-        { "AzimuthKnobView",                standIn },
-        { "ElevationKnobView",              standIn },
-        { "RadiusKnobView",                 standIn },
+        { "GenericLabelView",               withManager<GenericLabelView> },
+        { "RadianLabelView",                withManager<RadianLabelView> },
+        { "AzimuthLabelView",               withManager<AzimuthLabelView> },
+        { "ElevationLabelView",             withManager<ElevationLabelView> },
+        { "RadiusLabelView",                withManager<RadiusLabelView> },
+        { "AdvancedModeSwitch",             withSettings<AdvancedModeSwitch> },
+        { "AboutBGView",                    aboutBackground },
+        { "TranscodingQualitySlider",       withManager<TranscodingQualitySlider> },
+        { "DarkModeSwitch",                 withSettings<DarkModeSwitch> },
+        { "AzimuthKnobView",                withManager<AzimuthKnobView> },
+        { "ElevationKnobView",              withManager<ElevationKnobView> },
+        { "RadiusKnobView",                 withManager<RadiusKnobView> },
         { "DistanceGainAttPlotView",        standIn },
         { "DistanceGainAttSelectView",      standIn },
         { "DistanceEqGainAttPlotView",      standIn },
         { "DistanceEqGainAttSelectView",    standIn },
-        { "ScaleLinkSwitch",                standIn },
-        { "DistanceAttLinkSwitch",          standIn },
-        { "ScaleLabelView",                 standIn },
+        { "ScaleLinkSwitch",                withManager<ScaleLinkSwitch> },
+        { "DistanceAttLinkSwitch",          withManager<DistanceAttLinkSwitch> },
+        { "ScaleLabelView",                 withManager<ScaleLabelView> },
     };
 }
 

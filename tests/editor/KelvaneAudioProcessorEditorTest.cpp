@@ -2,7 +2,9 @@
 
 #include "core/ConfigStateIds.h"
 #include "core/ParameterIds.h"
+#include "resources/artwork/StandInViews.h"
 #include "support/MessagePump.h"
+#include "trellis/MouseEvents.h"
 
 #include <optional>
 
@@ -79,15 +81,6 @@ namespace
 
     const char* const genericTypes[] { "Text", "View", "CanvasView", "ComboBoxView", "Image", "ScrollView", "ScrollViewContentView" };
 
-    const char* const nativeTypes[] {
-        "LeftPanAreaView", "RightPanAreaView", "InputLevelMeterView", "MasterGainSliderView", "OutputLevelMeterView",
-        "BackgroundImageView", "ModalView", "KnobView", "InputChannelConfigSelect", "OutputChannelConfigSelect",
-        "GenericLabelView", "RadianLabelView", "AzimuthLabelView", "ElevationLabelView", "RadiusLabelView",
-        "AdvancedModeSwitch", "AboutBGView", "TranscodingQualitySlider", "DarkModeSwitch", "AzimuthKnobView",
-        "ElevationKnobView", "RadiusKnobView", "DistanceGainAttPlotView", "DistanceGainAttSelectView",
-        "DistanceEqGainAttPlotView", "DistanceEqGainAttSelectView", "ScaleLinkSwitch", "DistanceAttLinkSwitch",
-        "ScaleLabelView",
-    };
 }
 
 TEST_F (EditorTest, theApplicationGetsTheSettingsThenTheVersionAndLaterEveryChange)
@@ -197,10 +190,10 @@ TEST_F (EditorTest, theScriptFindsTheGenericAndTheNativeViewTypes)
     for (const auto* name : genericTypes)
         EXPECT_TRUE (names.contains (name)) << name;
 
-    for (const auto* name : nativeTypes)
+    for (const auto& name : artwork::nativeViewTypes())
     {
         EXPECT_TRUE (names.contains (name)) << name;
-        const auto id = (int) eval (*editor, "__TrellisNative__.createViewInstance('" + juce::String (name) + "')");
+        const auto id = (int) eval (*editor, "__TrellisNative__.createViewInstance('" + name + "')");
         EXPECT_NE (editor->root.getViewRegistry().lookup (id).second, nullptr) << name << " has a layout node";
     }
 }
@@ -272,6 +265,24 @@ TEST_F (EditorTest, anErrorInALaterEventStopsTheEventsThatFollow)
 
     processor.configState.setProperty (ConfigStateIds::isAdvanced(), true, nullptr);
     EXPECT_EQ ((int) eval (*editor, "received"), 4) << "no event after the error";
+}
+
+TEST_F (EditorTest, anErrorInAViewCallbackStopsTheApplicationToo)
+{
+    const auto editor = open ("var N = __TrellisNative__, view = N.createViewInstance ('View');"
+                              "N.dispatchEvent = function () {};"
+                              "N.setViewProperty (view, 'width', '100%');"
+                              "N.setViewProperty (view, 'height', '100%');"
+                              "N.setViewProperty (view, 'onMouseDown', function () { throw new Error ('the press fails'); });"
+                              "N.addChild (N.getRootInstanceId(), view);");
+    ASSERT_TRUE (editor->isScriptRunning());
+    auto* view = dynamic_cast<trellis::View*> (editor->root.getChildComponent (0));
+    ASSERT_NE (view, nullptr);
+
+    EXPECT_NO_THROW (view->mouseDown (klvtest::mouseEventAt (*view, { 5.0f, 5.0f })));
+    EXPECT_FALSE (editor->isScriptRunning());
+    EXPECT_TRUE (pumpUntil ([&] { return editor->root.getNumChildComponents() == 0; }));
+    expectFallbackShown (*editor);
 }
 
 TEST_F (EditorTest, eachEditorKeepsItsOwnLookAndFeelWhenAnotherCloses)

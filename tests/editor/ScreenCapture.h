@@ -1,10 +1,9 @@
 #pragma once
 
+#include "GuiProcess.h"
 #include "WaitUntil.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-#include <gtest/gtest.h>
 
 namespace klvtest
 {
@@ -26,14 +25,10 @@ inline juce::Image captureScreen (juce::Rectangle<int> area)
     return image;
 }
 
-/** Keeps a picture for people to look at after the run, where the window tests keep theirs:
-    gui-artefacts/<test suite>.<test name>/ in the build folder. */
+/** Keeps a picture for people to look at after the run, where the window tests keep theirs. */
 inline void saveArtefact (const juce::Image& image, const juce::String& name)
 {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const auto file = juce::File (KLV_GUI_ARTEFACTS_DIR).getChildFile (juce::String (test->test_suite_name()) + "." + test->name())
-                                                         .getChildFile (name);
-    file.getParentDirectory().createDirectory();
+    const auto file = guiArtefact (name);
     file.deleteFile();
     juce::FileOutputStream stream (file);
     juce::PNGImageFormat().writeImageToStream (image, stream);

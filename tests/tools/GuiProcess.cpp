@@ -2,8 +2,6 @@
 
 #include "support/PrivateDisplay.h"
 
-#include <gtest/gtest.h>
-
 namespace klvtest
 {
 
@@ -20,16 +18,7 @@ HostRun runGui (const juce::StringArray& steps)
 
     juce::StringArray command { "env", "DISPLAY=" + display.getName(), KLV_GUI_PATH, klvBundle().getFullPathName() };
     command.addArray (steps);
-    return runProcess (command);
-}
-
-juce::File guiArtefact (const juce::String& fileName)
-{
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const auto folder = juce::File (KLV_GUI_ARTEFACTS_DIR)
-                            .getChildFile (juce::String (test->test_suite_name()) + "." + test->name());
-    folder.createDirectory();
-    return folder.getChildFile (fileName);
+    return runCommand (command);
 }
 
 } // namespace klvtest

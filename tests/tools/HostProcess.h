@@ -1,13 +1,13 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 // Runs the built tools (klvhost, klvgui) as separate processes, as a DAW would load the bundle.
 
 namespace klvtest
 {
 
-/** What one run of a tool printed and how it ended. */
+/** What one klvhost run printed and how it ended. */
 struct HostRun
 {
     int exitCode = -1;
@@ -24,13 +24,17 @@ struct HostRun
 /** The built VST3 bundle. */
 juce::File klvBundle();
 
-/** Runs a program (the first item) with its arguments; a crash gives 128 + the signal. */
-HostRun runProcess (const juce::StringArray& command);
+/** Runs a program (the first word) with its arguments and reads what klvhost prints; a
+    crash gives 128 + the signal. */
+HostRun runCommand (const juce::StringArray& command);
 
 /** Runs klvhost with these arguments. */
 HostRun runHost (const juce::StringArray& arguments);
 
 /** Runs klvhost on the built bundle with these arguments. */
 HostRun runOnBundle (juce::StringArray arguments);
+
+/** The samples of a WAV file that klvhost wrote; none when it cannot be read. */
+juce::AudioBuffer<float> readWav (const juce::File& file);
 
 } // namespace klvtest

@@ -178,6 +178,8 @@ CommandLine CommandLine::parse (const juce::StringArray& arguments)
             add (step (Action::Kind::saveState, argument, reader.valueOf (argument)));
         else if (argument == "--load-state")
             add (step (Action::Kind::loadState, argument, reader.valueOf (argument)));
+        else if (argument == "--show-editor")
+            add (step (Action::Kind::showEditor, argument, reader.valueOf (argument)));
         else if (argument == "--change-at")
         {
             const auto milliseconds = parseInteger (reader.valueOf (argument), "change time", 0, 3600000);
@@ -224,6 +226,7 @@ juce::String CommandLine::usage()
            "  --render OUT.wav           render the input (or the embedded demo) to 32-bit float WAV\n"
            "  --save-state FILE          write the plug-in state\n"
            "  --load-state FILE          restore the plug-in state and wait until it is applied\n"
+           "  --show-editor FILE         show the editor in a window until FILE exists\n"
            "settings (each acts on the steps after it):\n"
            "  --input IN.wav             render this file instead of the embedded demo\n"
            "  --sample-rate HZ           render rate (default 48000)\n"

@@ -52,7 +52,7 @@ struct RenderSettings
 /** One step of a session; steps run in the order they were given. */
 struct Action
 {
-    enum class Kind { info, layout, set, setNormalised, render, saveState, loadState };
+    enum class Kind { info, layout, set, setNormalised, render, saveState, loadState, showEditor };
 
     Kind kind;
     juce::String argument;      // a file, or "parameter=value"

@@ -1,4 +1,5 @@
 #include "klvhost/CommandLine.h"
+#include "klvhost/EditorWindow.h"
 #include "klvhost/ModuleHeapCalls.h"
 #include "klvhost/ParameterControl.h"
 #include "klvhost/PluginHost.h"
@@ -34,6 +35,7 @@ namespace
             case Action::Kind::render:          return render (host, action.settings, file);
             case Action::Kind::saveState:       return StateFile (instance).save (file);
             case Action::Kind::loadState:       return StateFile (instance).load (file);
+            case Action::Kind::showEditor:      return EditorWindow::showUntil (instance, file);
         }
 
         return {};

@@ -23,14 +23,22 @@ struct HeapCallCount
 
 /** Counts the heap calls (malloc, free and their kin, and the allocation and release
     operators) that one loaded module makes itself, on the calling thread, while some
-    code runs. klvhost defines these functions and exports them, so that every module of
-    the process reaches them; a call counts when its return address lies in the module.
+    code runs. How the calls are seen is the platform's part: on Linux klvhost defines
+    these functions and exports them, so that every module of the process reaches them,
+    and a call counts when its return address lies in the module; on Windows klvhost
+    points the module's imports of the C runtime's and the system's heap functions at
+    its own, which count and pass the call on.
 */
 namespace ModuleHeapCalls
 {
-    /** Watches the loaded shared object whose file lies inside this folder (a bundle);
-        false when none does. */
+    /** Watches the loaded module whose file lies inside this folder (a bundle); false
+        when none does. Platform part. */
     bool watchModuleIn (const juce::File& folder);
+
+    /** For the platform part: notes one call of the watched module on this thread, which
+        counts while a scope is armed here. Neither allocates nor locks. */
+    void noteAllocation() noexcept;
+    void noteRelease() noexcept;
 
     /** Arms counting on this thread while it lives, from zero; scopes do not nest. */
     struct CountingScope

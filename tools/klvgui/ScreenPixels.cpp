@@ -49,6 +49,11 @@ ScreenPixels::ScreenPixels()
 
 ScreenPixels::~ScreenPixels() = default;
 
+void ScreenPixels::sync() const
+{
+    XSync (connection->display, False);
+}
+
 juce::Colour ScreenPixels::colourAt (juce::Point<int> screenPosition) const
 {
     auto* display = connection->display;

@@ -19,7 +19,7 @@ using namespace tessaline;
     in the window at its basic size. */
 struct Layout
 {
-    juce::Rectangle<int> view;
+    juce::Rectangle<int> view, leftPanArea;
     juce::Point<int> logo;
 
     static const Layout& basic()
@@ -28,8 +28,13 @@ struct Layout
         {
             ScriptedEditor editor;
             editor.open (1030, 658);
-            auto* view = editor.findOne ("RightPanAreaView");
-            return Layout { editor.root->getLocalArea (view, view->getLocalBounds()),
+            const auto areaOf = [&] (const juce::String& type)
+            {
+                auto* found = editor.findOne (type);
+                return editor.root->getLocalArea (found, found->getLocalBounds());
+            };
+
+            return Layout { areaOf ("RightPanAreaView"), areaOf ("LeftPanAreaView"),
                             editor.boxOf (*editor.findRef ("logoArea")).getCentre().toInt() };
         }();
 
@@ -166,15 +171,26 @@ TEST (RightPanAreaWindow, reopensTwentyTimesAndTogglesTheAboutPanelWhileItDraws)
 
     steps.add ("--open");
 
+    // The about panel takes the left pan area's place: a plain stretch of its picture, near
+    // the top right, tells whether it shows.
+    const juce::Point<float> plainSpot { 0.93f, 0.1f };
+    const auto about = juce::ImageCache::getFromMemory (EditorData::AboutBG_png, EditorData::AboutBG_pngSize);
+    const auto aboutColour = about.getPixelAt ((int) (plainSpot.x * (float) about.getWidth()), (int) (plainSpot.y * (float) about.getHeight()))
+                                  .toDisplayString (false);
+    const auto area = Layout::basic().leftPanArea.toFloat();
+    const auto spot = at (area.getRelativePoint (plainSpot.x, plainSpot.y).toInt());
+
     for (int i = 0; i < 6; ++i)
-        steps.addArray ({ "--click", at (Layout::basic().logo), "--wait", "150" });
+        steps.addArray ({ "--click", at (Layout::basic().logo), "--wait-for-colour", spot, (i % 2 == 0 ? "" : "!") + aboutColour });
 
     steps.addArray ({ "--screenshot", guiArtefact ("after-toggles.png").getFullPathName(), "--close" });
 
     const auto run = runGui (steps);
     expectSucceeded (run);
     EXPECT_EQ (run.steps ("open").size(), 21);
-    EXPECT_GT ((int) run.step ("screenshot")["colours"], 100);
+
+    for (const auto& toggle : run.steps ("wait-for-colour"))
+        expectReached (toggle);
 }
 
 } // namespace

@@ -23,13 +23,29 @@ namespace
     void ignoreAllocation() {}
 
     int channelCountOf (const juce::AudioChannelSet& set)  { return set.size(); }
+
+    // 24 channels as the named 22.2 layout. A VST3 host is handed a speaker arrangement,
+    // and none stands for 24 discrete channels: the framework's arrangement for them names
+    // speakers that the discrete set does not have, and a host that plays with it as
+    // reported makes the framework read input channel -1. In channel order, as VST3 orders
+    // the speakers of 22.2, so host channel n is channel n here.
+    juce::AudioChannelSet defaultBusLayout()
+    {
+        using Set = juce::AudioChannelSet;
+        return Set::channelSetWithChannels ({ Set::left, Set::right, Set::centre, Set::LFE, Set::leftSurround, Set::rightSurround,
+                                              Set::leftCentre, Set::rightCentre, Set::centreSurround, Set::leftSurroundSide,
+                                              Set::rightSurroundSide, Set::topMiddle, Set::topFrontLeft, Set::topFrontCentre,
+                                              Set::topFrontRight, Set::topRearLeft, Set::topRearCentre, Set::topRearRight, Set::LFE2,
+                                              Set::topSideLeft, Set::topSideRight, Set::bottomFrontLeft, Set::bottomFrontCentre,
+                                              Set::bottomFrontRight });
+    }
 }
 
 KelvaneAudioProcessor::BusesProperties KelvaneAudioProcessor::makeBusesProperties()
 {
     return BusesProperties()
-        .withInput ("Input", juce::AudioChannelSet::discreteChannels (24), true)
-        .withOutput ("Output", juce::AudioChannelSet::discreteChannels (24), true);
+        .withInput ("Input", defaultBusLayout(), true)
+        .withOutput ("Output", defaultBusLayout(), true);
 }
 
 KelvaneAudioProcessor::KelvaneAudioProcessor()

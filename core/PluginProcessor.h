@@ -36,7 +36,7 @@ public:
     bool hasEditor() const override                { return true; }
     int getNumPrograms() override                  { return 1; }
     int getCurrentProgram() override               { return 0; }
-    const juce::String getProgramName (int) override { return {}; }
+    const juce::String getProgramName (int) override { return "Default"; }
     void setCurrentProgram (int) override          {}
     void changeProgramName (int, const juce::String&) override {}
 

@@ -113,6 +113,7 @@ TEST (KelvaneAudioProcessor, identityAndFixedAnswers)
     EXPECT_FALSE (processor.producesMidi());
     EXPECT_TRUE (processor.hasEditor());
     EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getProgramName (0), "Default");
     EXPECT_EQ (processor.getLatencySamples(), 0);
     EXPECT_FALSE ((bool) processor.configState.getProperty ("isAdvanced"));
     EXPECT_FALSE ((bool) processor.configState.getProperty ("isDark"));

@@ -82,6 +82,12 @@ Vst::ParamID vst3ParameterId (const juce::String& parameterId)
 }
 
 Vst3Instance::Vst3Instance (int inputWidth, int outputWidth, int blockSize)
+    : Vst3Instance (BusArrangements { firstSpeakers (inputWidth), firstSpeakers (outputWidth) },
+                    { Vst::kRealtime, Vst::kSample32, blockSize, 48000.0 })
+{
+}
+
+Vst3Instance::Vst3Instance (const std::optional<BusArrangements>& arrangements, const Vst::ProcessSetup& setup)
 {
     if (module.factory.object == nullptr)
         return;
@@ -97,16 +103,34 @@ Vst3Instance::Vst3Instance (int inputWidth, int outputWidth, int blockSize)
          || component.object->queryInterface (Vst::IAudioProcessor::iid, reinterpret_cast<void**> (&processor.object)) != kResultOk)
         return;
 
-    auto inputs = firstSpeakers (inputWidth), outputs = firstSpeakers (outputWidth);
-    Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, blockSize, 48000.0 };
+    if (arrangements.has_value())
+    {
+        auto inputs = arrangements->input, outputs = arrangements->output;
 
-    if (processor.object->setBusArrangements (&inputs, 1, &outputs, 1) != kResultTrue
-         || processor.object->setupProcessing (setup) != kResultOk)
+        if (processor.object->setBusArrangements (&inputs, 1, &outputs, 1) != kResultTrue)
+            return;
+    }
+
+    auto processSetup = setup;
+
+    if (processor.object->setupProcessing (processSetup) != kResultOk)
         return;
 
     component.object->activateBus (Vst::kAudio, Vst::kInput, 0, true);
     component.object->activateBus (Vst::kAudio, Vst::kOutput, 0, true);
     ready = component.object->setActive (true) == kResultOk && processor.object->setProcessing (true) == kResultOk;
+}
+
+std::optional<BusArrangements> Vst3Instance::getArrangements() const
+{
+    BusArrangements arrangements {};
+
+    if (processor.object == nullptr
+         || processor.object->getBusArrangement (Vst::kInput, 0, arrangements.input) != kResultOk
+         || processor.object->getBusArrangement (Vst::kOutput, 0, arrangements.output) != kResultOk)
+        return std::nullopt;
+
+    return arrangements;
 }
 
 Vst3Instance::~Vst3Instance()

@@ -1,6 +1,7 @@
 // Loads the built deliverables as a host does, with a counting allocator of the host's
 // own, and shows that the plug-in's allocations reach the plug-in's own allocation
-// functions, never the host's, and that the plug-in does not offer them to the host.
+// functions, never the host's, and that each deliverable offers a host nothing but its
+// entry points.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -30,6 +31,7 @@ namespace
     struct ModuleSymbols
     {
         std::set<std::string> dynamic;   // every entry of the dynamic symbol table
+        std::set<std::string> exported;  // the definitions among them
         std::set<std::string> defined;   // definitions in the full symbol table
     };
 
@@ -64,10 +66,19 @@ namespace
             {
                 const std::string name (names + entries[e].st_name);
 
+                const auto isDefinition = entries[e].st_shndx != SHN_UNDEF;
+
                 if (table.sh_type == SHT_DYNSYM)
+                {
                     symbols.dynamic.insert (name);
-                else if (entries[e].st_shndx != SHN_UNDEF)
+
+                    if (isDefinition)
+                        symbols.exported.insert (name);
+                }
+                else if (isDefinition)
+                {
                     symbols.defined.insert (name);
+                }
             }
         }
 
@@ -137,4 +148,18 @@ TEST (AllocationGuardInAHost, eachDeliverableDefinesTheAllocationFunctionsWithou
             EXPECT_EQ (symbols.dynamic.count (name), 0u) << name << " is in the dynamic symbol table";
         }
     }
+}
+
+TEST (AllocationGuardInAHost, eachDeliverableExportsItsEntryPointsAndNothingElse)
+{
+    // Anything more would bind to, or stand in for, the same names of another plug-in (or
+    // another build of this one) in the same host.
+    const struct { juce::File library; std::set<std::string> entryPoints; } cases[] = {
+        { vst3Library, { "GetPluginFactory", "ModuleEntry", "ModuleExit" } },
+        { unityLibrary, { "UnityGetAudioEffectDefinitions", "getRenderCallback", "unityInitialiseTexture", "unityKeyEvent",
+                          "unityMouseDown", "unityMouseDrag", "unityMouseUp", "unitySetScreenBounds" } },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (readSymbols (c.library).exported, c.entryPoints) << c.library.getFileName();
 }

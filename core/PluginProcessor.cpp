@@ -6,6 +6,7 @@
 #include "core/LevelAnalyzer.h"
 #include "core/OwnMessageLoop.h"
 #include "core/SavedState.h"
+#include "core/SettingsToSave.h"
 #include "engine/MainProcessorGraph.h"
 
 namespace tessaline
@@ -56,12 +57,13 @@ KelvaneAudioProcessor::KelvaneAudioProcessor()
     outputLevelAnalyzer = std::make_unique<LevelAnalyzer>();
     configState.setProperty (isAdvancedId, false, nullptr);
     configState.setProperty (isDarkId, false, nullptr);
+    settingsToSave = std::make_unique<SettingsToSave> (configState);
     apvtsManager = std::make_unique<ApvtsManager> (*this, this, this);
     mainProcessorGraph = std::make_unique<MainProcessorGraph> (apvtsManager.get());
     mainProcessorGraph->enableAllBuses();
     mainProcessorGraph->addChangeListener (this);
 
-    // Made here, on the message thread, so that restores posted from other threads only copy it.
+    // Made here, before any host can call in, so that restores posted from other threads only copy it.
     const juce::WeakReference<KelvaneAudioProcessor> createsTheMasterNow (this);
     juce::ignoreUnused (createsTheMasterNow);
 }
@@ -72,6 +74,7 @@ KelvaneAudioProcessor::~KelvaneAudioProcessor()
     mainProcessorGraph->removeChangeListener (this);
     mainProcessorGraph.reset();
     apvtsManager.reset();
+    settingsToSave.reset();
     outputLevelAnalyzer.reset();
     inputLevelAnalyzer.reset();
 }
@@ -94,6 +97,8 @@ void KelvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSi
     outputLevelAnalyzer->setNumChannels (outputs);
     outputLevelAnalyzer->prepare (sampleRate, meterWindowMs, meterHoldMs);
 
+    preparedSampleRate = sampleRate;
+    preparedBlockSize = maximumBlockSize;
     static_cast<IAudioStateProvider&> (*this).sendChangeMessage();
 }
 
@@ -168,37 +173,53 @@ juce::AudioProcessorEditor* KelvaneAudioProcessor::createEditor()
 
 void KelvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    writeSavedState (configState, apvtsManager->getParameterState(), destData);
+    writeSavedState (settingsToSave->get(), apvtsManager->getParameterState(), destData);
 }
 
-// On the message thread the state is restored at once: hosts read the parameters back, or save
-// again, right after loading. From any other thread it is posted, and dropped if this processor
-// has gone by the time it runs.
+// Hosts read the parameters back, or save again, as soon as the call returns, on whatever
+// thread they called from: the values are restored here and now. The editor settings are
+// the message thread's (the editor listens to them), so from any other thread they are
+// posted, and dropped if this processor has gone by the time they would apply; a save
+// writes them from now on all the same.
 void KelvaneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto request = ++restoreRequests;
-    juce::MemoryBlock state;
+    juce::MemoryBlock block;
 
     if (data != nullptr && sizeInBytes > 0)
-        state.append (data, (size_t) sizeInBytes);
+        block.append (data, (size_t) sizeInBytes);
+
+    auto& parameters = apvtsManager->getParameterState();
+    const auto restored = readSavedState (block, parameters);
+
+    if (restored.parameters.isValid())
+        parameters.replaceState (restored.parameters);
+
+    if (restored.settings.isValid())
+        restoreSettings (restored.settings);
+}
+
+void KelvaneAudioProcessor::restoreSettings (const juce::ValueTree& settings)
+{
+    const auto request = ++settingsRequests;
+    settingsToSave->expect (settings);
 
     if (juce::MessageManager::existsAndIsCurrentThread())
-        return restoreState (state, request);
+        return applySettings (settings, request);
 
-    juce::MessageManager::callAsync ([weak = juce::WeakReference<KelvaneAudioProcessor> (this), state, request]
+    juce::MessageManager::callAsync ([weak = juce::WeakReference<KelvaneAudioProcessor> (this), settings, request]
     {
         if (auto* processor = weak.get())
-            processor->restoreState (state, request);
+            processor->applySettings (settings, request);
     });
 }
 
-void KelvaneAudioProcessor::restoreState (const juce::MemoryBlock& state, juce::uint32 request)
+void KelvaneAudioProcessor::applySettings (const juce::ValueTree& settings, juce::uint32 request)
 {
-    if (request <= lastAppliedRestore)
+    if (request <= lastAppliedSettings)
         return;
 
-    lastAppliedRestore = request;
-    restoreSavedState (state, configState, apvtsManager->getParameterState());
+    lastAppliedSettings = request;
+    configState = settings;
 }
 
 void KelvaneAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -255,12 +276,12 @@ std::set<int> KelvaneAudioProcessor::getPreferredChannelConfigs (bool isOutput)
 
 double KelvaneAudioProcessor::getSampleRate()
 {
-    return juce::AudioProcessor::getSampleRate();
+    return preparedSampleRate;
 }
 
 int KelvaneAudioProcessor::getBlockSize()
 {
-    return juce::AudioProcessor::getBlockSize();
+    return preparedBlockSize;
 }
 
 namespace

@@ -2,6 +2,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
+#include <memory>
+
 namespace juce
 {
 // The framework's Linux message loop step (the plug-in clients drive the loop with it).
@@ -10,6 +13,9 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace klvtest
 {
+
+/** How long a test waits for something that a busy machine only delays. */
+constexpr int patienceMilliseconds = 60000;
 
 /** Runs the message loop on this (message) thread for the given time. */
 inline void pumpMessages (int milliseconds = 20)
@@ -22,6 +28,33 @@ inline void pumpMessages (int milliseconds = 20)
         juce::Thread::sleep (1);
     }
     while (juce::Time::getMillisecondCounter() < end);
+}
+
+/** Runs the message loop on this (message) thread until the condition holds, or until
+    the patience runs out; true when it held. */
+template <typename Condition>
+bool pumpUntil (Condition&& condition, int milliseconds = patienceMilliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+
+        pumpMessages (1);
+    }
+
+    return true;
+}
+
+/** Runs everything posted to the message loop so far: messages run in the order posted.
+    False if the loop never came to it. */
+inline bool runPostedMessages()
+{
+    const auto reached = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([reached] { *reached = true; });
+    return pumpUntil ([reached] { return reached->load(); });
 }
 
 } // namespace klvtest

@@ -227,7 +227,7 @@ juce::String CommandLine::usage()
            "  --set-normalised PARAM=V   set a parameter to a normalised value 0..1\n"
            "  --render OUT.wav           render the input (or the embedded demo) to 32-bit float WAV\n"
            "  --save-state FILE          write the plug-in state\n"
-           "  --load-state FILE          restore the plug-in state and wait until it is applied\n"
+           "  --load-state FILE          restore the plug-in state\n"
            "settings (each acts on the steps after it):\n"
            "  --input IN.wav             render this file instead of the embedded demo\n"
            "  --sample-rate HZ           render rate (default 48000)\n"

@@ -85,9 +85,9 @@ TEST_F (SceneTest, rotationTurnsTheGroupByYawPitchAndRoll)
     const struct { float yaw, pitch, roll; juce::Vector3D<double> from, to; } cases[] = {
         { 0.0f, 0.0f, 0.0f, { 1.0, 2.0, 3.0 }, { 1.0, 2.0, 3.0 } },
         { half, 0.0f, 0.0f, { 0.0, 1.0, 0.0 }, { 1.0, 0.0, 0.0 } },    // front turns right
-        { 0.0f, half, 0.0f, { 0.0, 1.0, 0.0 }, { 0.0, 0.0, -1.0 } },   // front tips down
+        { 0.0f, half, 0.0f, { 0.0, 1.0, 0.0 }, { 0.0, 0.0, 1.0 } },    // front lifts
         { 0.0f, 0.0f, half, { 1.0, 0.0, 0.0 }, { 0.0, 0.0, -1.0 } },   // right rolls down
-        { half, half, 0.0f, { 0.0, 0.0, 1.0 }, { 1.0, 0.0, 0.0 } },    // up tips forward, then turns right
+        { half, half, 0.0f, { 0.0, 0.0, 1.0 }, { -1.0, 0.0, 0.0 } },   // up tips back, then turns to the left
     };
 
     for (const auto& c : cases)

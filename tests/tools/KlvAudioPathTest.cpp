@@ -351,6 +351,39 @@ TEST_F (AudioPath, anAmbisonicSceneRenderedBinaurallyTurnsWithItsYaw)
     EXPECT_LT (earBalanceDecibels (levels[2]), -3.0);
 }
 
+TEST_F (AudioPath, aPositivePitchLiftsTheFrontOfASpeakerGroupAndOfAnAmbisonicSceneAlike)
+{
+    // Both from the front: two stereo sources, and a first-order plane wave (W, Y, Z, X).
+    const auto noiseOnEveryChannel = [] (int, int sample) { return noiseOnFirstChannel (0, sample); };
+    const auto frontWave = [] (int channel, int sample)
+    {
+        constexpr float weights[] { 0.28209479f, 0.0f, 0.0f, 0.48860251f };
+        return weights[channel] * noiseOnFirstChannel (0, sample);
+    };
+
+    // The cube's corners: bottom 0 to 3, top 4 to 7.
+    const auto topOverBottomDecibels = [] (const Levels& levels)
+    {
+        double bottom = 0.0, top = 0.0;
+        for (size_t corner = 0; corner < 8; ++corner)
+            (corner < 4 ? bottom : top) += juce::square (levels.rms[corner]);
+
+        return juce::Decibels::gainToDecibels (top / bottom) / 2.0;
+    };
+
+    struct Case { const char* input; int channels; Signal signal; };
+
+    for (const auto& c : { Case { "Stereo", 2, noiseOnEveryChannel }, Case { "1st Order Ambisonic", 4, frontWave } })
+    {
+        SCOPED_TRACE (c.input);
+        const auto levels = render (session (c.channels, 8, c.input, "8ch Cube"), c.channels, c.signal,
+                                    { set ("Pitch", "45"), set ("Pitch", "-45") });
+
+        EXPECT_GT (topOverBottomDecibels (levels[0]), 3.0) << "pitch +45 degrees";
+        EXPECT_LT (topOverBottomDecibels (levels[1]), -3.0) << "pitch -45 degrees";
+    }
+}
+
 namespace
 {
     constexpr int switchBlockSize = 512;

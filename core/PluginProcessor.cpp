@@ -230,8 +230,7 @@ void KelvaneAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* sou
 
 int KelvaneAudioProcessor::getCurrentConfigChannelCount (bool isOutput)
 {
-    const auto id = isOutput ? "OutputChannelConfig" : "InputChannelConfig";
-    return getNumChannels (getConfigIdFromName (apvtsManager->getValueText (id), isOutput));
+    return getNumChannels (apvtsManager->getChannelConfig (isOutput));
 }
 
 void KelvaneAudioProcessor::copyLevels (const juce::Array<float>& source, juce::Array<float>& levels, int numChannels)

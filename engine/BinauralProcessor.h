@@ -27,7 +27,7 @@ public:
 
     /** False until every engine runs its measured response; the output is silent until
         then. Audio thread only. */
-    bool hasResponsesInstalled() const noexcept { return responsesInstalled; }
+    bool isReadyToSound() const noexcept override  { return responsesInstalled; }
 
     static constexpr int numCorners = 8;
     static constexpr int responseFrames = 32768;

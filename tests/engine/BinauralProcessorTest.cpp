@@ -186,7 +186,7 @@ TEST (BinauralProcessor, NewRendererIsSilentUntilItPlaysOnlyConvolvedSound)
             ASSERT_TRUE (std::equal (block.getReadPointer (channel), block.getReadPointer (channel) + blockSize,
                                      input.getReadPointer (channel))) << "channel " << channel << " was changed";
 
-        if (! renderer.hasResponsesInstalled())
+        if (! renderer.isReadyToSound())
         {
             ASSERT_EQ (block.getMagnitude (0, 0, blockSize), 0.0f);
             ASSERT_EQ (block.getMagnitude (1, 0, blockSize), 0.0f);

@@ -24,14 +24,14 @@ inline void waitForResponses (tessaline::BinauralProcessor& renderer, int blockS
     juce::AudioBuffer<float> block (tessaline::BinauralProcessor::numCorners, blockSize);
     juce::MidiBuffer midi;
 
-    for (int attempt = 0; ! renderer.hasResponsesInstalled() && attempt < 10000; ++attempt)
+    for (int attempt = 0; ! renderer.isReadyToSound() && attempt < 10000; ++attempt)
     {
         block.clear();
         renderer.processBlock (block, midi);
         juce::Thread::sleep (1);
     }
 
-    ASSERT_TRUE (renderer.hasResponsesInstalled());
+    ASSERT_TRUE (renderer.isReadyToSound());
 }
 
 } // namespace klvtest

@@ -139,17 +139,17 @@ TEST (EngineAllocation, chainBlocksAllocateNothingWhateverTheirLength)
         klvtest::FakeStateProvider provider (input, output);
         provider.setPositions (PositionList (getNumChannels (input), juce::Vector3D<double> (0.5, 1.0, -0.5)));
         auto chain = GraphFactory::create()->createGraph (&provider, { input, output }, 0.0, 0);
-        chain->graph.prepareToPlay (48000.0, 512);
+        chain->chain.prepareToPlay (48000.0, 512);
         chain->gainProcessor->setGain (1.0f);
 
         juce::AudioBuffer<float> buffer (juce::jmax (getNumChannels (input), getNumChannels (output)), 4096);
         juce::MidiBuffer midi;
 
         // The renderer loads its responses in the background: blocks run meanwhile, and after.
-        for (int attempt = 0; chain->binauralProcessor != nullptr && ! chain->binauralProcessor->hasResponsesInstalled() && attempt < 10000; ++attempt)
+        for (int attempt = 0; chain->binauralProcessor != nullptr && ! chain->binauralProcessor->isReadyToSound() && attempt < 10000; ++attempt)
         {
             buffer.setSize (buffer.getNumChannels(), 512, false, false, true);
-            const auto counts = klvtest::countAllocations ([&] { chain->graph.processBlock (buffer, midi); });
+            const auto counts = klvtest::countAllocations ([&] { chain->chain.processBlock (buffer, midi); });
             ASSERT_EQ (counts, klvtest::AllocationCount {}) << "while loading, block " << attempt;
             juce::Thread::sleep (1);
         }
@@ -165,12 +165,12 @@ TEST (EngineAllocation, chainBlocksAllocateNothingWhateverTheirLength)
                     buffer.setSample (channel, 0, 1.0f);
 
                 provider.set (ParameterIds::Panner3D_YAW(), (float) length / 4096.0f);
-                const auto counts = klvtest::countAllocations ([&] { chain->graph.processBlock (buffer, midi); });
+                const auto counts = klvtest::countAllocations ([&] { chain->chain.processBlock (buffer, midi); });
                 EXPECT_EQ (counts, klvtest::AllocationCount {}) << length;
             }
         }
 
-        EXPECT_TRUE (chain->binauralProcessor == nullptr || chain->binauralProcessor->hasResponsesInstalled());
+        EXPECT_TRUE (chain->binauralProcessor == nullptr || chain->binauralProcessor->isReadyToSound());
         EXPECT_GT (buffer.getMagnitude (0, buffer.getNumSamples()), 0.0f) << "the chain must really run";
     }
 }

@@ -208,7 +208,7 @@ namespace
         {
             auto chain = factory->createGraph (provider, configs, sampleRate, size);
             const auto gainLayout = chain->gainProcessor->getBusesLayout();
-            chain->graph.addStage (std::make_unique<LifeProbe> (runs, lateRuns), gainLayout.getMainInputChannelSet(),
+            chain->chain.addStage (std::make_unique<LifeProbe> (runs, lateRuns), gainLayout.getMainInputChannelSet(),
                                    gainLayout.getMainOutputChannelSet());
             ++builds;
             return chain;

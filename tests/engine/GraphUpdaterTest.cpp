@@ -48,7 +48,7 @@ namespace
             calls.push_back ({ provider, configs, sampleRate, blockSize, liveChains });
             auto chain = std::make_unique<ProcessingGraph>();
             chain->configs = configs;
-            chain->graph.addStage (std::make_unique<ChainProbe> (liveChains), {}, {});
+            chain->chain.addStage (std::make_unique<ChainProbe> (liveChains), {}, {});
             return chain;
         }
 

@@ -348,14 +348,14 @@ TEST_F (MainProcessorGraphTest, HostPreparingWhileChainsAreHandedOverLeavesEvery
     EXPECT_EQ (sampleRate, 44100.0);
     EXPECT_EQ (preparedBlockSize, 256);
 
-    EXPECT_EQ (factory->builds.back().chain->graph.getSampleRate(), 44100.0);
-    EXPECT_EQ (factory->builds.back().chain->graph.getBlockSize(), 256);
+    EXPECT_EQ (factory->builds.back().chain->chain.getSampleRate(), 44100.0);
+    EXPECT_EQ (factory->builds.back().chain->chain.getBlockSize(), 256);
 }
 
 TEST_F (MainProcessorGraphTest, BusLayoutsReachTheActiveChain)
 {
     waitForChain();
-    auto& chain = factory->builds.back().chain->graph;
+    auto& chain = factory->builds.back().chain->chain;
 
     const auto layout = klvtest::busesLayout (juce::AudioChannelSet::create5point1(), juce::AudioChannelSet::discreteChannels (12));
 

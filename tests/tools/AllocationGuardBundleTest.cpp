@@ -6,7 +6,6 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "BareVst3Host.h"
-#include "HostHeapRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -109,17 +108,13 @@ TEST (AllocationGuardInAHost, thePlugInsAllocationsNeverReachTheHostsAllocator)
     auto instance = formats.createPluginInstance (*types[0], 48000.0, 512, error);
     ASSERT_NE (instance, nullptr) << error;
 
-    const auto* plugIn = loadedModuleBase (vst3Library);
-    const auto* host = moduleBaseOf (reinterpret_cast<const void*> (&callsFrom));
-    ASSERT_NE (plugIn, nullptr);
-
     juce::AudioBuffer<float> buffer (juce::jmax (instance->getTotalNumInputChannels(), instance->getTotalNumOutputChannels()), 512);
     buffer.clear();
     juce::MidiBuffer midi;
-    juce::MemoryBlock state;
 
+    const auto work = [&]
     {
-        const HeapRecording recording;
+        juce::MemoryBlock state;
         instance->prepareToPlay (48000.0, 512);
         instance->getStateInformation (state);
 
@@ -127,11 +122,16 @@ TEST (AllocationGuardInAHost, thePlugInsAllocationsNeverReachTheHostsAllocator)
             instance->processBlock (buffer, midi);
 
         instance->releaseResources();
-    }
+    };
 
-    EXPECT_GT (callsFrom (heapCalls(), plugIn), 0) << "the plug-in allocated nothing to watch";
-    EXPECT_GT (callsFrom (hostAllocatorCalls(), host), 0) << "the host's own allocations went uncounted";
-    EXPECT_EQ (callsFrom (hostAllocatorCalls(), plugIn), 0) << "the plug-in used the host's allocation functions";
+    // The host's allocation operators are the ones in use: the host's own calls reach them.
+    const auto hostFolder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
+    ASSERT_TRUE (tessaline::host::ModuleHeapCalls::watchModuleIn (hostFolder.getFullPathName().toStdString()));
+    EXPECT_GT (tessaline::host::ModuleHeapCalls::countDuring (work).throughOperators, 0) << "the host's own allocations went uncounted";
+
+    const auto plugIn = plugInHeapCallsDuring (work);
+    EXPECT_GT (plugIn.allocations, 0) << "the plug-in allocated nothing to watch";
+    EXPECT_EQ (plugIn.throughOperators, 0) << "the plug-in used the host's allocation operators";
 }
 
 TEST (AllocationGuardInAHost, eachDeliverableDefinesTheAllocationFunctionsWithoutExportingThem)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "heap-calls/ModuleHeapCalls.h"
+
 #include <juce_core/juce_core.h>
 
 #include <pluginterfaces/base/ipluginbase.h>
@@ -114,6 +116,14 @@ namespace klvtest
         Released<Steinberg::Vst::IAudioProcessor> processor;
         bool ready = false;
     };
+
+    /** The heap calls that the bundle's library makes on this thread while the function runs. */
+    template <typename Function>
+    tessaline::host::HeapCallCount plugInHeapCallsDuring (Function&& function)
+    {
+        tessaline::host::ModuleHeapCalls::watchModuleIn (vst3Library.getParentDirectory().getFullPathName().toStdString());
+        return tessaline::host::ModuleHeapCalls::countDuring (std::forward<Function> (function));
+    }
 
     void fillWithNoise (HostBus& bus, int seed);
     bool sounds (const HostBus& bus);

@@ -4,7 +4,6 @@
 // within the clip, and the process call leaves the heap alone.
 
 #include "BareVst3Host.h"
-#include "HostHeapRecorder.h"
 
 #include "core/ChannelConfigs.h"
 #include "core/ParameterIds.h"
@@ -51,8 +50,6 @@ namespace
 TEST_P (WideBusSweep, everyPairRendersFiniteWithinTheClipWithoutTouchingTheHeap)
 {
     const auto wide = GetParam();
-    const auto* plugIn = [] { const Vst3Module module; return loadedModuleBase (vst3Library); }();
-
     for (const auto other : tessaline::getConfigList (! wide.isOutput))
     {
         const auto input = wide.isOutput ? other : wide.id, output = wide.isOutput ? wide.id : other;
@@ -88,17 +85,15 @@ TEST_P (WideBusSweep, everyPairRendersFiniteWithinTheClipWithoutTouchingTheHeap)
             juce::Thread::sleep (2);
         }
 
+        const auto heapCalls = plugInHeapCallsDuring ([&]
         {
-            const HeapRecording recording;
-
             for (int i = 0; i < 8; ++i)
-            {
                 instance.process (noise, out, blockSize);
-                ASSERT_TRUE (std::all_of (out.samples.begin(), out.samples.end(), [] (float x) { return std::isfinite (x) && std::abs (x) <= 2.0f; }));
-            }
-        }
+        });
 
-        EXPECT_EQ (callsFrom (heapCalls(), plugIn), 0);
+        EXPECT_TRUE (std::all_of (out.samples.begin(), out.samples.end(), [] (float x) { return std::isfinite (x) && std::abs (x) <= 2.0f; }));
+        EXPECT_EQ (heapCalls.allocations, 0);
+        EXPECT_EQ (heapCalls.releases, 0);
     }
 }
 

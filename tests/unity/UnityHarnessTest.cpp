@@ -1,4 +1,4 @@
-#include "unity/LibraryHeapCounter.h"
+#include "heap-calls/ModuleHeapCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -460,11 +460,9 @@ TEST_F (UnityHarness, processCallbacksDoNotAllocateOnceRunning)
         { 8, "7.1ch", "3rd Order Ambisonic" },
     };
 
-    {
-        const klvtest::LibraryHeapCounter counter;
-        const EffectInstance effect (*definition);
-        ASSERT_GT (counter.getCount(), 0u) << "the library's allocations go uncounted";
-    }
+    using tessaline::host::ModuleHeapCalls::countDuring;
+    ASSERT_TRUE (tessaline::host::ModuleHeapCalls::watchModuleIn (juce::File (KLV_UNITY_LIBRARY).getParentDirectory().getFullPathName().toStdString()));
+    ASSERT_GT (countDuring ([&] { const EffectInstance effect (*definition); }).allocations, 0) << "the library's allocations go uncounted";
 
     for (const auto& c : cases)
     {
@@ -482,9 +480,9 @@ TEST_F (UnityHarness, processCallbacksDoNotAllocateOnceRunning)
                 auto input = tone (c.channels, frames);
                 auto output = input;
 
-                const klvtest::LibraryHeapCounter counter;
-                effect.runInPlace (input.samples.data(), output.samples.data(), frames, c.channels, flags);
-                EXPECT_EQ (counter.getCount(), 0u);
+                const auto heapCalls = countDuring ([&] { effect.runInPlace (input.samples.data(), output.samples.data(), frames, c.channels, flags); });
+                EXPECT_EQ (heapCalls.allocations, 0);
+                EXPECT_EQ (heapCalls.releases, 0);
             }
         }
     }

@@ -165,8 +165,8 @@ juce::var Renderer::render (const juce::File& output)
     result->setProperty ("countedBlocks", countedBlocks);
 
     auto* heap = new juce::DynamicObject();
-    heap->setProperty ("allocations", heapCalls.allocations);
-    heap->setProperty ("releases", heapCalls.releases);
+    heap->setProperty ("allocations", (juce::int64) heapCalls.allocations);
+    heap->setProperty ("releases", (juce::int64) heapCalls.releases);
     result->setProperty ("heapCalls", heap);
 
     if (settings.automation.has_value())

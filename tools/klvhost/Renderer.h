@@ -1,7 +1,7 @@
 #pragma once
 
 #include "klvhost/CommandLine.h"
-#include "klvhost/ModuleHeapCalls.h"
+#include "heap-calls/ModuleHeapCalls.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

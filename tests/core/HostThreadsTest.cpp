@@ -112,7 +112,7 @@ namespace
     bool waitForTheScene (KelvaneAudioProcessor& processor, const std::function<void()>& letTheMessageThreadRun)
     {
         auto& manager = processor.getApvtsManager();
-        const auto deadline = juce::Time::getMillisecondCounter() + 30000;
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) klvtest::patienceMilliseconds;
 
         while (juce::Time::getMillisecondCounter() < deadline)
         {

@@ -171,7 +171,9 @@ public:
         const auto loaded = [this] { return std::all_of (engines.begin(), engines.end(),
                                                          [this] (const auto& e) { return e->getCurrentIRSize() == wholeLength; }); };
 
-        for (int attempt = 0; ! loaded() && attempt < 60000; ++attempt)
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) klvtest::patienceMilliseconds;
+
+        while (! loaded() && juce::Time::getMillisecondCounter() < deadline)
         {
             silence.clear();
             for (auto& engine : engines)

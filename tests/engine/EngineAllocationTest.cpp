@@ -9,6 +9,7 @@
 #include "engine/GainProcessor.h"
 #include "engine/GraphFactory.h"
 #include "engine/Panner3D.h"
+#include "support/MessagePump.h"
 
 #include "engine/AmbisonicChannelSets.h"
 #include "support/AllocationCounter.h"
@@ -146,11 +147,13 @@ TEST (EngineAllocation, chainBlocksAllocateNothingWhateverTheirLength)
         juce::MidiBuffer midi;
 
         // The renderer loads its responses in the background: blocks run meanwhile, and after.
-        for (int attempt = 0; chain->binauralProcessor != nullptr && ! chain->binauralProcessor->isReadyToSound() && attempt < 10000; ++attempt)
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) klvtest::patienceMilliseconds;
+
+        while (! chain->chain.isReadyToSound() && juce::Time::getMillisecondCounter() < deadline)
         {
             buffer.setSize (buffer.getNumChannels(), 512, false, false, true);
             const auto counts = klvtest::countAllocations ([&] { chain->chain.processBlock (buffer, midi); });
-            ASSERT_EQ (counts, klvtest::AllocationCount {}) << "while loading, block " << attempt;
+            ASSERT_EQ (counts, klvtest::AllocationCount {}) << "while loading";
             juce::Thread::sleep (1);
         }
 
@@ -170,7 +173,7 @@ TEST (EngineAllocation, chainBlocksAllocateNothingWhateverTheirLength)
             }
         }
 
-        EXPECT_TRUE (chain->binauralProcessor == nullptr || chain->binauralProcessor->isReadyToSound());
+        EXPECT_TRUE (chain->chain.isReadyToSound());
         EXPECT_GT (buffer.getMagnitude (0, buffer.getNumSamples()), 0.0f) << "the chain must really run";
     }
 }

@@ -69,10 +69,7 @@ namespace
 
         void waitForChain()
         {
-            for (int attempt = 0; attempt < 100 && ! hasChain(); ++attempt)
-                klvtest::pumpMessages (10);
-
-            ASSERT_TRUE (hasChain());
+            ASSERT_TRUE (klvtest::pumpUntil ([this] { return hasChain(); })) << "the updater never built a chain";
         }
 
         /** A block of ones through the engine: the output is the gain it applied. */
@@ -251,8 +248,8 @@ TEST_F (MainProcessorGraphTest, FadeStatesFollowTheirTransitions)
                 case Block:     caseEngine.processBlock (buffer, midi); break;
                 case Switch:    caseProvider.setOutputConfig (fivePointOne); break;
                 case Chain:
-                    for (int attempt = 0; attempt < 100 && caseEngine.getPendingConfig().has_value(); ++attempt)
-                        klvtest::pumpMessages (10);
+                    ASSERT_TRUE (klvtest::pumpUntil ([&] { return ! caseEngine.getPendingConfig().has_value(); }))
+                        << "the updater never built a chain";
                     break;
             }
         }

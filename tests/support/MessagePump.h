@@ -30,6 +30,13 @@ inline void pumpMessages (int milliseconds = 20)
     while (juce::Time::getMillisecondCounter() < end);
 }
 
+/** Runs every message that waits on this (message) thread, and those they post in turn,
+    until none is left: all that follows from work started on this thread. */
+inline void runWaitingMessages()
+{
+    while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+}
+
 /** Runs the message loop on this (message) thread until the condition holds, or until
     the patience runs out; true when it held. */
 template <typename Condition>

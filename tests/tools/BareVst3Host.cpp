@@ -1,4 +1,5 @@
 #include "BareVst3Host.h"
+#include "support/MessagePump.h"
 
 #include <dlfcn.h>
 
@@ -175,10 +176,11 @@ bool playUntilSettled (Vst3Instance& instance, int inputWidth, int outputWidth, 
     HostBus noise (inputWidth, blockSize), silence (inputWidth, blockSize), output (outputWidth, blockSize);
     fillWithNoise (noise, 1);
     int soundingBlocks = 0;
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) patienceMilliseconds;
 
-    for (int i = 0; soundingBlocks < 40; ++i)
+    while (soundingBlocks < 40)
     {
-        if (i > 2000 || ! instance.process (noise, output, blockSize))
+        if (juce::Time::getMillisecondCounter() > deadline || ! instance.process (noise, output, blockSize))
             return false;
 
         soundingBlocks = sounds (output) ? soundingBlocks + 1 : 0;

@@ -118,11 +118,12 @@ namespace
         void TearDown() override   { scratch.deleteRecursively(); }
 
         /** The fixed part: a layout, the configurations, and distance attenuation off so
-            that the levels are those of the panning alone. */
-        static juce::StringArray session (int inputs, int outputs, const juce::String& inputConfig, const juce::String& outputConfig,
-                                          const char* settleMilliseconds = "100")
+            that the levels are those of the panning alone. klvhost waits until the plug-in
+            sounds before each render; the scene follows a change within a few of the plug-in's
+            10 ms ticks, well inside the silence before the render. */
+        static juce::StringArray session (int inputs, int outputs, const juce::String& inputConfig, const juce::String& outputConfig)
         {
-            juce::StringArray arguments { "--settle-ms", settleMilliseconds, "--layout", juce::String (inputs), juce::String (outputs) };
+            juce::StringArray arguments { "--settle-ms", "100", "--layout", juce::String (inputs), juce::String (outputs) };
             arguments.addArray (set ("Gain Attenuation Curve", "Off"));
             arguments.addArray (set ("EQ Attenuation Curve", "Off"));
             arguments.addArray (set ("Input Channel Config", inputConfig));
@@ -152,6 +153,7 @@ namespace
                 for (const auto& step : *steps)
                     if (step["action"] == juce::var ("render"))
                     {
+                        EXPECT_EQ (step["settled"], juce::var (true)) << "the plug-in never sounded before the render";
                         EXPECT_EQ (step["statistics"]["nonFinite"], juce::var (0));
                         result.push_back (measure (readWav (juce::File (step["file"].toString()))));
                     }
@@ -300,7 +302,9 @@ TEST_F (AudioPath, aTranscodedSourceLeadsTheLoudestSpeakerAndKeepsItsEnergyRound
 
             // A centre speaker may lead a source off centre, a speaker on the far side never.
             if (std::abs (source.x) > 0.5)
+            {
                 EXPECT_GT (loudest->x * source.x, -1.0e-3) << "the loudest speaker is on the wrong side at " << juce::radiansToDegrees (azimuth);
+            }
         }
 
         const auto meanPower = std::accumulate (powers.begin(), powers.end(), 0.0) / (double) powers.size();
@@ -314,9 +318,6 @@ TEST_F (AudioPath, aTranscodedSourceLeadsTheLoudestSpeakerAndKeepsItsEnergyRound
 
 namespace
 {
-    // A binaural chain stays silent until its sixteen responses are loaded in the background.
-    constexpr const char* binauralSettle = "1500";
-
     double earBalanceDecibels (const Levels& levels)
     {
         return juce::Decibels::gainToDecibels (levels.rms[1] / levels.rms[0]);
@@ -326,7 +327,7 @@ namespace
 TEST_F (AudioPath, aSourceBesideTheListenerIsLouderInTheNearEar)
 {
     // The measured head shadows the far ear by well over 6 dB across the band.
-    const auto levels = render (session (1, 2, "Mono", "Binaural(QSB)", binauralSettle), 1, noiseOnFirstChannel,
+    const auto levels = render (session (1, 2, "Mono", "Binaural(QSB)"), 1, noiseOnFirstChannel,
                                 { position (3, 0, 0), position (-3, 0, 0), position (0, 3, 0) });
 
     EXPECT_GT (earBalanceDecibels (levels[0]), 6.0);
@@ -343,7 +344,7 @@ TEST_F (AudioPath, anAmbisonicSceneRenderedBinaurallyTurnsWithItsYaw)
         return weights[channel] * noiseOnFirstChannel (0, sample);
     };
 
-    const auto levels = render (session (4, 2, "1st Order Ambisonic", "Binaural(QSB)", binauralSettle), 4, frontWave,
+    const auto levels = render (session (4, 2, "1st Order Ambisonic", "Binaural(QSB)"), 4, frontWave,
                                 { set ("Yaw", "0"), set ("Yaw", "90"), set ("Yaw", "-90") });
 
     EXPECT_NEAR (earBalanceDecibels (levels[0]), 0.0, 1.5);
@@ -417,7 +418,7 @@ namespace
     }
 }
 
-TEST_F (AudioPath, switchingTheOutputWhileRenderingFadesOutFallsSilentAndFadesInWithoutAClick)
+TEST_F (AudioPath, switchingTheOutputWhileRenderingFadesOutAndInWithoutAClick)
 {
     // 6 s: time for a binaural chain to load after the switch, and for the plug-in's message
     // thread to act on it even when the machine is busy.
@@ -432,7 +433,7 @@ TEST_F (AudioPath, switchingTheOutputWhileRenderingFadesOutFallsSilentAndFadesIn
                            Case { "8ch Cube", "1st Order Ambisonic" } })
     {
         const auto output = scratch.getChildFile ("switch.wav");
-        auto arguments = session (1, 8, "Mono", c.from, binauralSettle);
+        auto arguments = session (1, 8, "Mono", c.from);
         arguments.addArray ({ "--block-size", juce::String (switchBlockSize), "--input", input.getFullPathName(),
                               "--change-at", juce::String (switchMilliseconds), juce::String ("Output Channel Config=") + c.to,
                               "--render", output.getFullPathName() });
@@ -454,20 +455,22 @@ TEST_F (AudioPath, switchingTheOutputWhileRenderingFadesOutFallsSilentAndFadesIn
         while (fadeStart < peaks.size() && peaks[fadeStart] > 0.5f * before)
             ++fadeStart;
 
-        auto firstSilent = fadeStart;
-        while (firstSilent < peaks.size() && peaks[firstSilent] > 1.0e-6f)
-            ++firstSilent;
+        // The old chain fades 48 dB down and is dropped; the next one fades in from 48 dB down,
+        // after a silence if it takes the plug-in's message thread a block or more to build it.
+        const auto quiet = 0.01f * before;
+        auto firstQuiet = fadeStart;
+        while (firstQuiet < peaks.size() && peaks[firstQuiet] > quiet)
+            ++firstQuiet;
 
-        auto firstSounding = firstSilent;
-        while (firstSounding < peaks.size() && peaks[firstSounding] <= 1.0e-6f)
+        auto firstSounding = firstQuiet;
+        while (firstSounding < peaks.size() && peaks[firstSounding] <= quiet)
             ++firstSounding;
 
-        EXPECT_LE (firstSilent - fadeStart, 8u) << "the fade-out lasts about 50 ms";
-        EXPECT_GT (firstSounding, firstSilent) << "a silence while the next chain is built";
+        EXPECT_LE (firstQuiet - fadeStart, 8u) << "the fade-out lasts about 50 ms";
         ASSERT_LT (firstSounding, peaks.size()) << "the next chain sounds";
 
         // The fade-out ends low and the fade-in starts low, each moving gradually.
-        EXPECT_LT (peaks[firstSilent - 1], 0.1f * before);
+        EXPECT_LT (peaks[firstQuiet - 1], 0.1f * before);
         EXPECT_LT (peaks[firstSounding], 0.1f * after);
 
         // A sine moves by at most its amplitude times 2 pi f / fs from one sample to the next.

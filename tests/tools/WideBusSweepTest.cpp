@@ -4,6 +4,7 @@
 // within the clip, and the process call leaves the heap alone.
 
 #include "BareVst3Host.h"
+#include "support/MessagePump.h"
 
 #include "core/ChannelConfigs.h"
 #include "core/ParameterIds.h"
@@ -72,14 +73,15 @@ TEST_P (WideBusSweep, everyPairRendersFiniteWithinTheClipWithoutTouchingTheHeap)
         fillWithNoise (noise, input * 100 + output);
         ASSERT_TRUE (instance.process (noise, out, blockSize, &configuration));
 
-        // The chain the buses' widths first chose may still play: give the plug-in's message
-        // thread time to fade it out and build this pair's chain, then wait until that sounds.
-        const auto changed = juce::Time::getMillisecondCounter();
+        // A chain the plug-in built for its first configurations before this block is faded
+        // out from its very first block, from 48 dB down, and dropped: it sounds for one block
+        // at most. Eight sounding blocks in a row are this pair's chain.
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) patienceMilliseconds;
         int soundingBlocks = 0;
 
-        for (int i = 0; soundingBlocks < 8 || juce::Time::getMillisecondCounter() - changed < 400; ++i)
+        while (soundingBlocks < 8)
         {
-            ASSERT_LT (i, 3000) << "the chain never sounded";
+            ASSERT_LT (juce::Time::getMillisecondCounter(), deadline) << "the chain never sounded";
             ASSERT_TRUE (instance.process (noise, out, blockSize));
             soundingBlocks = sounds (out) ? soundingBlocks + 1 : 0;
             juce::Thread::sleep (2);

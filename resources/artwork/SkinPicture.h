@@ -1,0 +1,21 @@
+#pragma once
+
+#include "DrawingKit.h"
+
+namespace artwork
+{
+
+enum class WindowSize
+{
+    basic,
+    advanced
+};
+
+/** The window's design size and the skin's pixel size for each mode. */
+juce::Rectangle<int> windowBounds (WindowSize size);
+juce::Rectangle<int> skinBounds (WindowSize size);
+
+/** The whole window's background in one appearance and size. */
+juce::Image drawSkin (const DrawingKit& kit, Appearance appearance, WindowSize size);
+
+} // namespace artwork

@@ -1,6 +1,7 @@
 #include "editor/ComboBoxView.h"
 
 #include "trellis/ComboBoxProperties.h"
+#include "trellis/ValueForms.h"
 
 namespace tessaline
 {
@@ -60,14 +61,14 @@ void ComboBoxView::applyColour (const juce::Identifier& name, const juce::var& c
 {
     for (const auto& property : trellis::boxColourProperties())
         if (property.name == name)
-            comboBox.setColour (property.colourId, trellis::comboBoxColourOf (colour));
+            comboBox.setColour (property.colourId, trellis::colourOf (colour));
 
     for (const auto& property : trellis::popupColourProperties())
     {
         if (property.name == name)
         {
-            noArrowLookAndFeel.setColour (property.colourId, trellis::comboBoxColourOf (colour));
-            lookAndFeel.setColour (property.colourId, trellis::comboBoxColourOf (colour));
+            noArrowLookAndFeel.setColour (property.colourId, trellis::colourOf (colour));
+            lookAndFeel.setColour (property.colourId, trellis::colourOf (colour));
         }
     }
 }

@@ -30,7 +30,4 @@ const std::array<ComboBoxColourProperty, 6>& boxColourProperties();
     row's background, "highlight-background-color" its text. */
 const std::array<ComboBoxColourProperty, 3>& popupColourProperties();
 
-/** The colour that a property's text names. */
-inline juce::Colour comboBoxColourOf (const juce::var& value)  { return juce::Colour::fromString (value.toString()); }
-
 } // namespace trellis

@@ -1,6 +1,7 @@
 #include "trellis/ComboBoxView.h"
 
 #include "trellis/ComboBoxProperties.h"
+#include "trellis/ValueForms.h"
 
 namespace trellis
 {
@@ -54,14 +55,14 @@ void ComboBoxView::applyColours()
 {
     for (const auto& [name, colourId] : boxColourProperties())
         if (const auto* colour = props.getVarPointer (name))
-            comboBox.setColour (colourId, comboBoxColourOf (*colour));
+            comboBox.setColour (colourId, colourOf (*colour));
 
     for (const auto& [name, colourId] : popupColourProperties())
     {
         if (const auto* colour = props.getVarPointer (name))
         {
-            noArrowLookAndFeel.setColour (colourId, comboBoxColourOf (*colour));
-            lookAndFeel.setColour (colourId, comboBoxColourOf (*colour));
+            noArrowLookAndFeel.setColour (colourId, colourOf (*colour));
+            lookAndFeel.setColour (colourId, colourOf (*colour));
         }
     }
 }

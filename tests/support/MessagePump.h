@@ -24,4 +24,16 @@ inline void pumpMessages (int milliseconds = 20)
     while (juce::Time::getMillisecondCounter() < end);
 }
 
+/** Runs the message loop until done() holds or the bound passes; returns done(). */
+template <typename Condition>
+bool pumpMessagesUntil (Condition&& done, int boundMilliseconds = 10000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) boundMilliseconds;
+
+    while (! done() && juce::Time::getMillisecondCounter() < end)
+        pumpMessages (1);
+
+    return done();
+}
+
 } // namespace klvtest

@@ -26,13 +26,13 @@ juce::File klvBundle()
     return juce::File (KLV_VST3_MODULE_DIR).getParentDirectory().getParentDirectory();
 }
 
-HostRun runHost (const juce::StringArray& arguments)
+HostRun runProcess (const juce::StringArray& program)
 {
     // Through a shell, which keeps stderr apart and turns a crash into 128 + signal.
     const juce::TemporaryFile errors;
     juce::StringArray command { "/bin/sh", "-c", "err=\"$1\"; shift; \"$@\" 2>\"$err\"", "sh",
-                                errors.getFile().getFullPathName(), KLV_HOST_PATH };
-    command.addArray (arguments);
+                                errors.getFile().getFullPathName() };
+    command.addArray (program);
 
     HostRun run;
     juce::ChildProcess process;
@@ -46,6 +46,13 @@ HostRun runHost (const juce::StringArray& arguments)
     run.err = errors.getFile().loadFileAsString();
     run.results = juce::JSON::parse (run.out);
     return run;
+}
+
+HostRun runHost (const juce::StringArray& arguments)
+{
+    juce::StringArray command { KLV_HOST_PATH };
+    command.addArray (arguments);
+    return runProcess (command);
 }
 
 HostRun runOnBundle (juce::StringArray arguments)

@@ -2,12 +2,12 @@
 
 #include <juce_core/juce_core.h>
 
-// Runs the built klvhost as a separate process, as a DAW would load the bundle.
+// Runs the built tools (klvhost, klvgui) as separate processes, as a DAW would load the bundle.
 
 namespace klvtest
 {
 
-/** What one klvhost run printed and how it ended. */
+/** What one run of a tool printed and how it ended. */
 struct HostRun
 {
     int exitCode = -1;
@@ -24,7 +24,10 @@ struct HostRun
 /** The built VST3 bundle. */
 juce::File klvBundle();
 
-/** Runs klvhost with these arguments; a crash gives 128 + the signal. */
+/** Runs a program (the first item) with its arguments; a crash gives 128 + the signal. */
+HostRun runProcess (const juce::StringArray& command);
+
+/** Runs klvhost with these arguments. */
 HostRun runHost (const juce::StringArray& arguments);
 
 /** Runs klvhost on the built bundle with these arguments. */

@@ -75,6 +75,27 @@ struct CommandLine
     static juce::String usage();
 };
 
+/** Hands out the arguments one by one, failing when an option lacks its value. */
+class ArgumentReader
+{
+public:
+    explicit ArgumentReader (const juce::StringArray& argumentsToRead) : arguments (argumentsToRead) {}
+
+    bool atEnd() const              { return next >= arguments.size(); }
+    juce::String take()             { return arguments[next++]; }
+    juce::String valueOf (const juce::String& option);
+
+private:
+    const juce::StringArray& arguments;
+    int next = 0;
+};
+
+/** Takes an argument that is no option as the bundle; throws for an unknown option or a second bundle. */
+void takeBundle (const juce::String& argument, juce::File& bundle);
+
+/** Throws unless the bundle was given and a step follows the last setting. */
+void checkComplete (const juce::File& bundle, const juce::String& settingAfterLastStep);
+
 /** The whole text as a finite number, or a HostError naming what was expected. */
 double parseNumber (const juce::String& text, const juce::String& what);
 

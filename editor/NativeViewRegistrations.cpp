@@ -1,5 +1,12 @@
 #include "editor/KelvaneAudioProcessorEditor.h"
 
+#include "core/ParameterIds.h"
+#include "core/PluginProcessor.h"
+#include "editor/ChannelConfigSelect.h"
+#include "editor/DistanceAttPlotView.h"
+#include "editor/DistanceAttSelectView.h"
+#include "editor/LeftPanAreaView.h"
+
 namespace tessaline
 {
 
@@ -21,7 +28,7 @@ namespace
 
     // The script's native view types, in the order they are registered.
     const Registration registrations[] {
-        { "LeftPanAreaView",                standIn },
+        { "LeftPanAreaView",                [] (auto& e) -> ViewPointer { return std::make_unique<LeftPanAreaView> (e.apvtsManager); } },
         { "RightPanAreaView",               standIn },
         { "InputLevelMeterView",            standIn },
         { "MasterGainSliderView",           standIn },
@@ -29,8 +36,8 @@ namespace
         { "BackgroundImageView",            standIn },
         { "ModalView",                      standIn },
         { "KnobView",                       standIn },
-        { "InputChannelConfigSelect",       standIn },
-        { "OutputChannelConfigSelect",      standIn },
+        { "InputChannelConfigSelect",       [] (auto& e) -> ViewPointer { return std::make_unique<ChannelConfigSelect> (e.apvtsManager, e.processor, ChannelConfigSelect::Side::input); } },
+        { "OutputChannelConfigSelect",      [] (auto& e) -> ViewPointer { return std::make_unique<ChannelConfigSelect> (e.apvtsManager, e.processor, ChannelConfigSelect::Side::output); } },
         { "GenericLabelView",               standIn },
         { "RadianLabelView",                standIn },
         { "AzimuthLabelView",               standIn },
@@ -43,10 +50,10 @@ namespace
         { "AzimuthKnobView",                standIn },
         { "ElevationKnobView",              standIn },
         { "RadiusKnobView",                 standIn },
-        { "DistanceGainAttPlotView",        standIn },
-        { "DistanceGainAttSelectView",      standIn },
-        { "DistanceEqGainAttPlotView",      standIn },
-        { "DistanceEqGainAttSelectView",    standIn },
+        { "DistanceGainAttPlotView",        [] (auto& e) -> ViewPointer { return std::make_unique<DistanceAttPlotView> (e.apvtsManager, false); } },
+        { "DistanceGainAttSelectView",      [] (auto& e) -> ViewPointer { return std::make_unique<DistanceAttSelectView> (e.apvtsManager, ParameterIds::DistanceGainAttCurve()); } },
+        { "DistanceEqGainAttPlotView",      [] (auto& e) -> ViewPointer { return std::make_unique<DistanceAttPlotView> (e.apvtsManager, true); } },
+        { "DistanceEqGainAttSelectView",    [] (auto& e) -> ViewPointer { return std::make_unique<DistanceAttSelectView> (e.apvtsManager, ParameterIds::DistanceEqGainAttCurve()); } },
         { "ScaleLinkSwitch",                standIn },
         { "DistanceAttLinkSwitch",          standIn },
         { "ScaleLabelView",                 standIn },

@@ -11,7 +11,7 @@ AdvancedModeSwitch::AdvancedModeSwitch (juce::ValueTree& tree)
 {
     clickListener.onMouseDown = [state = configState] (const juce::MouseEvent&)
     {
-        ConfigSettings::toggle (*state, ConfigSettings::isAdvanced());
+        ConfigSettings::toggle (*state, ConfigStateIds::isAdvanced());
     };
     addMouseListener (&clickListener, true);
 }

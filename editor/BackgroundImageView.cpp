@@ -25,7 +25,6 @@ namespace
 BackgroundImageView::BackgroundImageView (juce::ValueTree& tree)
     : configState (tree)
 {
-    setBufferedToImage (true);
     configState.addListener (this);
 }
 
@@ -39,8 +38,8 @@ void BackgroundImageView::paint (juce::Graphics& g)
 {
     View::paint (g);
 
-    const auto skin = skinFor (ConfigSettings::isOn (configState, ConfigSettings::isDark()),
-                               ConfigSettings::isOn (configState, ConfigSettings::isAdvanced()));
+    const auto skin = skinFor (ConfigSettings::isOn (configState, ConfigStateIds::isDark()),
+                               ConfigSettings::isOn (configState, ConfigStateIds::isAdvanced()));
     const auto bounds = getLocalBounds();
     const auto pixels = (bounds.toFloat() * g.getInternalContext().getPhysicalPixelScaleFactor()).getSmallestIntegerContainer();
 

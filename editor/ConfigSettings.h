@@ -1,13 +1,11 @@
 #pragma once
 
+#include "core/ConfigStateIds.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 namespace tessaline::ConfigSettings
 {
-
-// The editor's appearance and size settings in the processor's configState tree.
-inline const juce::Identifier& isAdvanced()  { static const juce::Identifier id { "isAdvanced" }; return id; }
-inline const juce::Identifier& isDark()      { static const juce::Identifier id { "isDark" }; return id; }
 
 /** An absent setting reads as off. */
 inline bool isOn (const juce::ValueTree& tree, const juce::Identifier& setting)

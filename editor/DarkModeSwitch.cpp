@@ -11,7 +11,7 @@ DarkModeSwitch::DarkModeSwitch (juce::ValueTree& tree)
     addAndMakeVisible (clickArea);
     clickListener.onMouseDown = [state = configState] (const juce::MouseEvent&)
     {
-        ConfigSettings::toggle (*state, ConfigSettings::isDark());
+        ConfigSettings::toggle (*state, ConfigStateIds::isDark());
     };
     clickArea.addMouseListener (&clickListener, true);
 }

@@ -2,10 +2,30 @@
 
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
+#include "editor/AboutBGView.h"
+#include "editor/AdvancedModeSwitch.h"
+#include "editor/AzimuthKnobView.h"
+#include "editor/AzimuthLabelView.h"
+#include "editor/BackgroundImageView.h"
 #include "editor/ChannelConfigSelect.h"
+#include "editor/DarkModeSwitch.h"
+#include "editor/DistanceAttLinkSwitch.h"
 #include "editor/DistanceAttPlotView.h"
 #include "editor/DistanceAttSelectView.h"
+#include "editor/ElevationKnobView.h"
+#include "editor/ElevationLabelView.h"
+#include "editor/GenericLabelView.h"
+#include "editor/KnobView.h"
 #include "editor/LeftPanAreaView.h"
+#include "editor/LevelMeterView.h"
+#include "editor/MasterGainSliderView.h"
+#include "editor/ModalView.h"
+#include "editor/RadianLabelView.h"
+#include "editor/RadiusKnobView.h"
+#include "editor/RadiusLabelView.h"
+#include "editor/ScaleLabelView.h"
+#include "editor/ScaleLinkSwitch.h"
+#include "editor/TranscodingQualitySlider.h"
 
 namespace tessaline
 {
@@ -20,6 +40,41 @@ namespace
     /** A type whose native view is not built yet: a plain view under its name. */
     ViewPointer standIn (KelvaneAudioProcessorEditor&)   { return std::make_unique<trellis::View>(); }
 
+    template <typename ViewType>
+    ViewPointer withManager (KelvaneAudioProcessorEditor& editor)   { return std::make_unique<ViewType> (editor.apvtsManager); }
+
+    template <typename ViewType>
+    ViewPointer withSettings (KelvaneAudioProcessorEditor& editor)  { return std::make_unique<ViewType> (editor.processor.configState); }
+
+    ViewPointer inputMeter (KelvaneAudioProcessorEditor& editor)    { return std::make_unique<LevelMeterView> (&editor.processor, LevelMeterView::input); }
+    ViewPointer outputMeter (KelvaneAudioProcessorEditor& editor)   { return std::make_unique<LevelMeterView> (&editor.processor, LevelMeterView::output); }
+    ViewPointer aboutBackground (KelvaneAudioProcessorEditor&)      { return std::make_unique<AboutBGView>(); }
+
+    ViewPointer modal (KelvaneAudioProcessorEditor& editor)         { return std::make_unique<ModalView> (editor.processor.configState, editor.openGLContext); }
+
+    ViewPointer inputConfigSelect (KelvaneAudioProcessorEditor& editor)
+    {
+        return std::make_unique<ChannelConfigSelect> (editor.apvtsManager, editor.processor, ChannelConfigSelect::Side::input);
+    }
+
+    ViewPointer outputConfigSelect (KelvaneAudioProcessorEditor& editor)
+    {
+        return std::make_unique<ChannelConfigSelect> (editor.apvtsManager, editor.processor, ChannelConfigSelect::Side::output);
+    }
+
+    ViewPointer gainPlot (KelvaneAudioProcessorEditor& editor)          { return std::make_unique<DistanceAttPlotView> (editor.apvtsManager, false); }
+    ViewPointer eqPlot (KelvaneAudioProcessorEditor& editor)            { return std::make_unique<DistanceAttPlotView> (editor.apvtsManager, true); }
+
+    ViewPointer gainCurveSelect (KelvaneAudioProcessorEditor& editor)
+    {
+        return std::make_unique<DistanceAttSelectView> (editor.apvtsManager, ParameterIds::DistanceGainAttCurve());
+    }
+
+    ViewPointer eqCurveSelect (KelvaneAudioProcessorEditor& editor)
+    {
+        return std::make_unique<DistanceAttSelectView> (editor.apvtsManager, ParameterIds::DistanceEqGainAttCurve());
+    }
+
     struct Registration
     {
         const char* typeName;
@@ -28,35 +83,35 @@ namespace
 
     // The script's native view types, in the order they are registered.
     const Registration registrations[] {
-        { "LeftPanAreaView",                [] (auto& e) -> ViewPointer { return std::make_unique<LeftPanAreaView> (e.apvtsManager); } },
+        { "LeftPanAreaView",                withManager<LeftPanAreaView> },
         { "RightPanAreaView",               standIn },
-        { "InputLevelMeterView",            standIn },
-        { "MasterGainSliderView",           standIn },
-        { "OutputLevelMeterView",           standIn },
-        { "BackgroundImageView",            standIn },
-        { "ModalView",                      standIn },
-        { "KnobView",                       standIn },
-        { "InputChannelConfigSelect",       [] (auto& e) -> ViewPointer { return std::make_unique<ChannelConfigSelect> (e.apvtsManager, e.processor, ChannelConfigSelect::Side::input); } },
-        { "OutputChannelConfigSelect",      [] (auto& e) -> ViewPointer { return std::make_unique<ChannelConfigSelect> (e.apvtsManager, e.processor, ChannelConfigSelect::Side::output); } },
-        { "GenericLabelView",               standIn },
-        { "RadianLabelView",                standIn },
-        { "AzimuthLabelView",               standIn },
-        { "ElevationLabelView",             standIn },
-        { "RadiusLabelView",                standIn },
-        { "AdvancedModeSwitch",             standIn },
-        { "AboutBGView",                    standIn },
-        { "TranscodingQualitySlider",       standIn },
-        { "DarkModeSwitch",                 standIn },
-        { "AzimuthKnobView",                standIn },
-        { "ElevationKnobView",              standIn },
-        { "RadiusKnobView",                 standIn },
-        { "DistanceGainAttPlotView",        [] (auto& e) -> ViewPointer { return std::make_unique<DistanceAttPlotView> (e.apvtsManager, false); } },
-        { "DistanceGainAttSelectView",      [] (auto& e) -> ViewPointer { return std::make_unique<DistanceAttSelectView> (e.apvtsManager, ParameterIds::DistanceGainAttCurve()); } },
-        { "DistanceEqGainAttPlotView",      [] (auto& e) -> ViewPointer { return std::make_unique<DistanceAttPlotView> (e.apvtsManager, true); } },
-        { "DistanceEqGainAttSelectView",    [] (auto& e) -> ViewPointer { return std::make_unique<DistanceAttSelectView> (e.apvtsManager, ParameterIds::DistanceEqGainAttCurve()); } },
-        { "ScaleLinkSwitch",                standIn },
-        { "DistanceAttLinkSwitch",          standIn },
-        { "ScaleLabelView",                 standIn },
+        { "InputLevelMeterView",            inputMeter },
+        { "MasterGainSliderView",           withManager<MasterGainSliderView> },
+        { "OutputLevelMeterView",           outputMeter },
+        { "BackgroundImageView",            withSettings<BackgroundImageView> },
+        { "ModalView",                      modal },
+        { "KnobView",                       withManager<KnobView> },
+        { "InputChannelConfigSelect",       inputConfigSelect },
+        { "OutputChannelConfigSelect",      outputConfigSelect },
+        { "GenericLabelView",               withManager<GenericLabelView> },
+        { "RadianLabelView",                withManager<RadianLabelView> },
+        { "AzimuthLabelView",               withManager<AzimuthLabelView> },
+        { "ElevationLabelView",             withManager<ElevationLabelView> },
+        { "RadiusLabelView",                withManager<RadiusLabelView> },
+        { "AdvancedModeSwitch",             withSettings<AdvancedModeSwitch> },
+        { "AboutBGView",                    aboutBackground },
+        { "TranscodingQualitySlider",       withManager<TranscodingQualitySlider> },
+        { "DarkModeSwitch",                 withSettings<DarkModeSwitch> },
+        { "AzimuthKnobView",                withManager<AzimuthKnobView> },
+        { "ElevationKnobView",              withManager<ElevationKnobView> },
+        { "RadiusKnobView",                 withManager<RadiusKnobView> },
+        { "DistanceGainAttPlotView",        gainPlot },
+        { "DistanceGainAttSelectView",      gainCurveSelect },
+        { "DistanceEqGainAttPlotView",      eqPlot },
+        { "DistanceEqGainAttSelectView",    eqCurveSelect },
+        { "ScaleLinkSwitch",                withManager<ScaleLinkSwitch> },
+        { "DistanceAttLinkSwitch",          withManager<DistanceAttLinkSwitch> },
+        { "ScaleLabelView",                 withManager<ScaleLabelView> },
     };
 }
 

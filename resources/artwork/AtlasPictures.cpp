@@ -73,7 +73,7 @@ void drawGlowRing (const DrawingKit& kit, juce::Graphics& g, juce::Rectangle<flo
 {
     // The renderer adds this cell, doubled, to every source's own picture: a soft halo
     // peaking just outside the disc's rim.
-    const auto colour = kit.style.colour ("eq");
+    const auto colour = kit.style.colour ("source");
     juce::ColourGradient glow (colour.withAlpha (0.0f), box.getCentre(), colour.withAlpha (0.0f), { box.getCentreX(), box.getY() }, true);
     glow.addColour (0.72, colour.withAlpha (0.0f));
     glow.addColour (0.9, colour.withAlpha (0.3f));
@@ -141,7 +141,7 @@ public:
             std::transform (face.corners.begin(), face.corners.end(), corners.begin(), toBox);
             const auto outline = closedOutline (corners);
             const auto lit = 0.7f + 0.45f * juce::jmax (0.0f, face.normal * light);
-            g.setColour (kit.style.colour ("speaker").withMultipliedBrightness (lit));
+            g.setColour (kit.style.colour ("neutral").withMultipliedBrightness (lit));
             g.fillPath (outline);
             g.setColour (kit.style.colour ("displayEdge"));
             g.strokePath (outline, juce::PathStrokeType (line));
@@ -201,7 +201,7 @@ private:
         g.setColour (kit.style.colour ("display"));
         g.fillPath (circle (woofer, width * 0.36f));
         g.fillPath (circle (front + up * (height * 0.3f), width * 0.13f));
-        g.setColour (kit.style.colour ("speakerLight"));
+        g.setColour (kit.style.colour ("neutralLight"));
         g.strokePath (circle (woofer, width * 0.36f), juce::PathStrokeType (line));
         g.strokePath (circle (woofer, width * 0.12f), juce::PathStrokeType (line));
         g.strokePath (circle (front + up * (height * 0.3f), width * 0.13f), juce::PathStrokeType (line));

@@ -47,8 +47,8 @@ juce::Image drawKnobIndicator (const DrawingKit& kit, juce::Colour colour, int w
     // The knob turns the picture about its centre: the mark stands on the rim, upright,
     // and leaves the middle to the value written over it.
     juce::Path mark;
-    mark.startNewSubPath (width / 2.0f, radius * 0.08f);
-    mark.lineTo (width / 2.0f, radius * 0.36f);
+    mark.startNewSubPath (width / 2.0f, radius * 0.07f);
+    mark.lineTo (width / 2.0f, radius * 0.3f);
     canvas.g.setColour (colour);
     canvas.g.strokePath (mark, juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     return mirrorSymmetric (canvas.image);

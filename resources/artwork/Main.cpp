@@ -3,8 +3,9 @@
 //   klv_artwork pictures <style sheet> <font> <output folder> <contact sheet> <name>...
 //       every picture but the skins, as <output folder>/<name>.png; the names asked for
 //       must be exactly the ones drawn, so the build and the drawings cannot drift apart
-//   klv_artwork skins <style sheet> <font> <output folder> <contact sheet>
-//       the four skins, and a contact sheet of them at window size
+//   klv_artwork skins <style sheet> <font> <output folder> <contact sheet> <application bundle>
+//       the four skins, placed on the layout of the editor's application, and a contact
+//       sheet of them at window size
 
 #include "ContactSheet.h"
 #include "PictureCatalogue.h"
@@ -12,6 +13,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <set>
 
@@ -63,21 +65,10 @@ void writePictures (const DrawingKit& kit, const juce::File& folder, const juce:
     writePng (sheet.render(), contactSheet);
 }
 
-void writeSkins (const DrawingKit& kit, const juce::File& folder, const juce::File& contactSheet)
+void writeSkins (const DrawingKit& kit, const juce::File& folder, const juce::File& contactSheet, const juce::File& bundle)
 {
-    struct Skin
-    {
-        const char* name;
-        Appearance appearance;
-        WindowSize size;
-    };
-
-    const Skin skins[] { { "SkinLight", Appearance::light, WindowSize::basic },
-                         { "SkinDark", Appearance::dark, WindowSize::basic },
-                         { "SkinLightAdvanced", Appearance::light, WindowSize::advanced },
-                         { "SkinDarkAdvanced", Appearance::dark, WindowSize::advanced } };
-
-    // The sheet shows each skin as the background view does: stretched to the window.
+    // The sheet shows each skin as the background view does, stretched to the window:
+    // light beside dark, the basic size above the advanced one.
     constexpr int gap = 16;
     const auto basic = windowBounds (WindowSize::basic), advanced = windowBounds (WindowSize::advanced);
     juce::Image sheet (juce::Image::RGB, gap * 3 + advanced.getWidth() * 2, gap * 3 + basic.getHeight() + advanced.getHeight(), true,
@@ -85,16 +76,21 @@ void writeSkins (const DrawingKit& kit, const juce::File& folder, const juce::Fi
     juce::Graphics g (sheet);
     g.fillAll (juce::Colour (0xff808489));
 
-    for (size_t i = 0; i < std::size (skins); ++i)
+    for (auto size : { WindowSize::basic, WindowSize::advanced })
     {
-        const auto& skin = skins[i];
-        const auto picture = drawSkin (kit, skin.appearance, skin.size);
-        writePng (picture, folder.getChildFile (juce::String (skin.name) + ".png"));
+        const auto window = windowBounds (size);
+        const ApplicationLayout layout (bundle, size == WindowSize::advanced, window);
 
-        const auto window = windowBounds (skin.size);
-        const auto y = skin.size == WindowSize::basic ? gap : gap * 2 + basic.getHeight();
-        const auto x = gap + (int) (i % 2) * (advanced.getWidth() + gap);
-        g.drawImage (picture, window.withPosition (x, y).toFloat(), juce::RectanglePlacement::stretchToFit);
+        for (auto appearance : { Appearance::light, Appearance::dark })
+        {
+            const auto picture = drawSkin (kit, appearance, size, layout);
+            const auto name = juce::String ("Skin") + (appearance == Appearance::light ? "Light" : "Dark") + (size == WindowSize::advanced ? "Advanced" : "");
+            writePng (picture, folder.getChildFile (name + ".png"));
+
+            const auto x = appearance == Appearance::light ? gap : gap * 2 + advanced.getWidth();
+            const auto y = size == WindowSize::basic ? gap : gap * 2 + basic.getHeight();
+            g.drawImage (picture, window.withPosition (x, y).toFloat(), juce::RectanglePlacement::stretchToFit);
+        }
     }
 
     writePng (sheet, contactSheet);
@@ -114,11 +110,17 @@ int main (int argc, char** argv)
     const juce::StringArray arguments (argv + 1, argc - 1);
     const auto mode = arguments[0];
 
-    if (arguments.size() < 5 || (mode != "pictures" && mode != "skins"))
+    if (! ((mode == "pictures" && arguments.size() >= 5) || (mode == "skins" && arguments.size() == 6)))
     {
-        std::cerr << "usage: klv_artwork pictures|skins <style sheet> <font> <output folder> <contact sheet> [<name>...]\n";
+        std::cerr << "usage: klv_artwork pictures <style sheet> <font> <output folder> <contact sheet> <name>...\n"
+                     "       klv_artwork skins <style sheet> <font> <output folder> <contact sheet> <application bundle>\n";
         return 1;
     }
+
+    // Everything is drawn off screen. The framework reaches for a display as soon as a
+    // view is shown, and a server that happens to run (or stop) meanwhile must not
+    // decide the build: a display name that cannot be parsed keeps it from connecting.
+    setenv ("DISPLAY", ":none", 1);
 
     try
     {
@@ -132,7 +134,7 @@ int main (int argc, char** argv)
         if (mode == "pictures")
             writePictures (kit, folder, contactSheet, juce::StringArray (arguments.begin() + 5, arguments.size() - 5));
         else
-            writeSkins (kit, folder, contactSheet);
+            writeSkins (kit, folder, contactSheet, juce::File (arguments[5]));
     }
     catch (const std::exception& error)
     {

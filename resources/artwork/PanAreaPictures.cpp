@@ -75,7 +75,7 @@ juce::Image drawChannelSource (const DrawingKit& kit, const juce::String& label)
 
     canvas.g.setColour (style.colour ("display"));
     canvas.g.fillEllipse (disc);
-    canvas.g.setColour (style.colour ("eq"));
+    canvas.g.setColour (style.colour ("source"));
     canvas.g.drawEllipse (disc, rim);
     canvas.g.setColour (style.colour ("text"));
     canvas.g.setFont (kit.font (style.length ("captionSize") * canvas.unit));
@@ -100,7 +100,7 @@ juce::Image drawHeadphone (const DrawingKit& kit, int size, bool withHead)
     juce::Path band;
     band.addCentredArc (box.getCentreX(), box.getY() + h * 0.52f, w * 0.4f, h * 0.42f, 0,
                         -juce::MathConstants<float>::halfPi, juce::MathConstants<float>::halfPi, true);
-    canvas.g.setColour (style.colour ("speaker"));
+    canvas.g.setColour (style.colour ("neutral"));
     canvas.g.strokePath (band, juce::PathStrokeType (line * 1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 
     for (auto x : { box.getX(), box.getRight() - w * 0.2f })
@@ -108,7 +108,7 @@ juce::Image drawHeadphone (const DrawingKit& kit, int size, bool withHead)
         const auto cup = juce::Rectangle<float> (x, box.getY() + h * 0.46f, w * 0.2f, h * 0.4f);
         canvas.g.setColour (style.colour ("display"));
         canvas.g.fillRoundedRectangle (cup, w * 0.06f);
-        canvas.g.setColour (style.colour ("speaker"));
+        canvas.g.setColour (style.colour ("neutral"));
         canvas.g.drawRoundedRectangle (cup, w * 0.06f, line);
     }
 
@@ -119,16 +119,17 @@ juce::Image drawTopViewSpeaker (const DrawingKit& kit, SpeakerHeight height)
 {
     Canvas canvas (iconSize, iconSize, iconSize / shown::speaker);
     const auto& style = kit.style;
-    const auto line = style.length ("line") * canvas.unit;
+    const auto line = style.length ("thinLine") * canvas.unit;
 
     // Seen from above, a speaker above the listener is nearer and drawn larger and
-    // solid; one below is farther, smaller and drawn in a broken line.
-    const auto scale = height == SpeakerHeight::upper ? 1.0f : height == SpeakerHeight::middle ? 0.86f : 0.72f;
+    // solid; one below is farther, smaller and drawn in a broken line. The speakers of
+    // a layout stand close together in the pan area, so the glyph leaves room around it.
+    const auto scale = height == SpeakerHeight::upper ? 0.8f : height == SpeakerHeight::middle ? 0.68f : 0.58f;
     const auto glyph = speakerGlyph (boundsOf (canvas.image).reduced (line).withSizeKeepingCentre (iconSize * scale, iconSize * scale));
 
-    canvas.g.setColour (height == SpeakerHeight::upper ? style.colour ("speakerLight") : style.colour ("speaker").withAlpha (0.35f));
+    canvas.g.setColour (height == SpeakerHeight::upper ? style.colour ("neutralLight") : style.colour ("neutral").withAlpha (0.35f));
     canvas.g.fillPath (glyph);
-    canvas.g.setColour (style.colour ("speaker"));
+    canvas.g.setColour (style.colour ("neutral"));
     const juce::PathStrokeType stroke (line, juce::PathStrokeType::mitered);
 
     if (height == SpeakerHeight::lower)
@@ -153,9 +154,9 @@ juce::Image drawSpeakerSeenFromBelow (const DrawingKit& kit)
     const auto line = style.length ("line") * canvas.unit;
     const auto box = boundsOf (canvas.image).reduced (line * 2);
 
-    canvas.g.setColour (style.colour ("speaker").withAlpha (0.35f));
+    canvas.g.setColour (style.colour ("neutral").withAlpha (0.35f));
     canvas.g.fillEllipse (box);
-    canvas.g.setColour (style.colour ("speaker"));
+    canvas.g.setColour (style.colour ("neutral"));
 
     for (auto fraction : { 1.0f, 0.62f })
         canvas.g.drawEllipse (box.withSizeKeepingCentre (box.getWidth() * fraction, box.getHeight() * fraction), line);

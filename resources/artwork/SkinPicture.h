@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ApplicationLayout.h"
 #include "DrawingKit.h"
 
 namespace artwork
@@ -15,7 +16,8 @@ enum class WindowSize
 juce::Rectangle<int> windowBounds (WindowSize size);
 juce::Rectangle<int> skinBounds (WindowSize size);
 
-/** The whole window's background in one appearance and size. */
-juce::Image drawSkin (const DrawingKit& kit, Appearance appearance, WindowSize size);
+/** The whole window's background in one appearance, drawn on the boxes of the
+    application laid out at that window size: everything the native views leave to it. */
+juce::Image drawSkin (const DrawingKit& kit, Appearance appearance, WindowSize size, const ApplicationLayout& layout);
 
 } // namespace artwork

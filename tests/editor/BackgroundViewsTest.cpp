@@ -1,8 +1,8 @@
 #include "ValueViewFixture.h"
 #include "Waiting.h"
+#include "core/ConfigStateIds.h"
 #include "editor/AboutBGView.h"
 #include "editor/BackgroundImageView.h"
-#include "editor/ConfigSettings.h"
 #include "editor/ModalView.h"
 #include "trellis/Rendering.h"
 
@@ -17,8 +17,8 @@ namespace
     juce::ValueTree settings (bool isDark, bool isAdvanced)
     {
         juce::ValueTree tree ("ConfigState");
-        tree.setProperty (ConfigSettings::isAdvanced(), isAdvanced, nullptr);
-        tree.setProperty (ConfigSettings::isDark(), isDark, nullptr);
+        tree.setProperty (ConfigStateIds::isAdvanced(), isAdvanced, nullptr);
+        tree.setProperty (ConfigStateIds::isDark(), isDark, nullptr);
         return tree;
     }
 
@@ -53,8 +53,8 @@ TEST (BackgroundImageView, showsTheSkinOfTheSettingsStretchedAndKeepsOnlyThatOne
 
     for (const auto& c : cases)
     {
-        configState.setProperty (ConfigSettings::isDark(), c.dark, nullptr);
-        configState.setProperty (ConfigSettings::isAdvanced(), c.advanced, nullptr);
+        configState.setProperty (ConfigStateIds::isDark(), c.dark, nullptr);
+        configState.setProperty (ConfigStateIds::isAdvanced(), c.advanced, nullptr);
         SCOPED_TRACE (juce::String (c.dark ? "dark" : "light") + (c.advanced ? " advanced" : " basic"));
         expectSameImage (klvtest::render (view), expectedSkin (c.data, c.size, 160, 60));
         EXPECT_EQ (view.getDrawnSkin().getBounds(), view.getLocalBounds());

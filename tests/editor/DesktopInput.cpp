@@ -1,38 +1,26 @@
 #include "DesktopInput.h"
 
-#include <X11/Xlib.h>
+#include "support/PrivateDisplay.h"
 
 namespace klvtest
 {
 
 namespace
 {
-    // A bare X server knows few atoms, and the framework looks those of a window manager up
-    // only if they exist, once, when it connects; without them it sets window properties
-    // with no atom at all. So they are made at load time, before the framework connects,
-    // on a connection that stays open so that the server never resets and drops them.
-    ::Display* const atomsConnection = []
+    // The test program's own X server, numbered by the server itself so that tests run side by
+    // side never clash. It starts before main, so before the framework first connects.
+    const PrivateDisplay& display = []() -> const PrivateDisplay&
     {
-        auto* display = XOpenDisplay (nullptr);
-
-        if (display != nullptr)
-        {
-            for (const auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
-                                      "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",
-                                      "_NET_WM_STATE_HIDDEN" })
-                XInternAtom (display, name, False);
-
-            XSync (display, False);
-        }
-
-        return display;
+        static const PrivateDisplay server;
+        server.makeCurrent();
+        return server;
     }();
 }
 
 void DesktopInput::requireDisplay()
 {
-    if (atomsConnection == nullptr)
-        throw std::runtime_error ("no X display: run under xvfb-run");
+    if (display.getName().isEmpty())
+        throw std::runtime_error ("no X display: Xvfb did not start");
 }
 
 } // namespace klvtest

@@ -20,15 +20,15 @@ namespace
     };
 
     const Case cases[] = {
-        { "advanced", [] (juce::ValueTree& t) { return std::make_unique<AdvancedModeSwitch> (t); }, ConfigSettings::isAdvanced() },
-        { "dark", [] (juce::ValueTree& t) { return std::make_unique<DarkModeSwitch> (t); }, ConfigSettings::isDark() },
+        { "advanced", [] (juce::ValueTree& t) { return std::make_unique<AdvancedModeSwitch> (t); }, ConfigStateIds::isAdvanced() },
+        { "dark", [] (juce::ValueTree& t) { return std::make_unique<DarkModeSwitch> (t); }, ConfigStateIds::isDark() },
     };
 
     juce::ValueTree freshConfigState()
     {
         juce::ValueTree tree ("ConfigState");
-        tree.setProperty (ConfigSettings::isAdvanced(), false, nullptr);
-        tree.setProperty (ConfigSettings::isDark(), false, nullptr);
+        tree.setProperty (ConfigStateIds::isAdvanced(), false, nullptr);
+        tree.setProperty (ConfigStateIds::isDark(), false, nullptr);
         return tree;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ViewQueries.h"
+#include "resources/artwork/StandInViews.h"
 #include "trellis/ScriptFile.h"
 #include "trellis/ReactApplicationRoot.h"
 #include "trellis/TextView.h"
@@ -12,14 +13,7 @@
 namespace klvtest
 {
 
-/** A native view type stood in by a plain view that knows its type name. */
-class StandInView : public trellis::View
-{
-public:
-    explicit StandInView (const juce::String& type) : typeName (type) {}
-
-    const juce::String typeName;
-};
+using artwork::StandInView;
 
 /** The editor's script application in an application root of its own, evaluated from the
     embedded bundle as the editor evaluates it: the editor's native view types are
@@ -27,34 +21,14 @@ public:
 class ScriptedEditor
 {
 public:
-    inline static const juce::StringArray nativeViewTypes {
-        "LeftPanAreaView", "RightPanAreaView", "InputLevelMeterView", "MasterGainSliderView",
-        "OutputLevelMeterView", "BackgroundImageView", "ModalView", "KnobView",
-        "InputChannelConfigSelect", "OutputChannelConfigSelect", "GenericLabelView", "RadianLabelView",
-        "AzimuthLabelView", "ElevationLabelView", "RadiusLabelView", "AdvancedModeSwitch",
-        "AboutBGView", "TranscodingQualitySlider", "DarkModeSwitch", "AzimuthKnobView",
-        "ElevationKnobView", "RadiusKnobView", "DistanceGainAttPlotView", "DistanceGainAttSelectView",
-        "DistanceEqGainAttPlotView", "DistanceEqGainAttSelectView", "ScaleLinkSwitch", "DistanceAttLinkSwitch",
-        "ScaleLabelView"
-    };
-
-    inline static const juce::StringArray parameterNatives {
-        "beginParameterChangeGesture", "endParameterChangeGesture", "setParameterValueNotifyingHost", "getParameterValue"
-    };
+    inline static const juce::StringArray& parameterNatives = artwork::parameterNatives();
 
     /** Registers the given natives only, so that a test can leave some out. */
     explicit ScriptedEditor (const juce::StringArray& natives = parameterNatives)
     {
         root->beforeBundleEvaluated = [this, natives] (const juce::File&)
         {
-            for (const auto& type : nativeViewTypes)
-                root->getViewRegistry().registerViewType (type, [this, type]
-                {
-                    ++standInsCreated;
-                    auto view = std::make_unique<StandInView> (type);
-                    auto node = std::make_unique<trellis::ShadowView> (view.get());
-                    return std::make_pair<std::unique_ptr<trellis::View>, std::unique_ptr<trellis::ShadowView>> (std::move (view), std::move (node));
-                });
+            artwork::registerStandInViews (root->getViewRegistry(), [this] { ++standInsCreated; });
 
             for (const auto& name : natives)
                 root->engine.registerNativeMethod (name, [this, name] (const juce::var::NativeFunctionArgs& args)

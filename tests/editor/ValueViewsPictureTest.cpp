@@ -1,6 +1,5 @@
 #include "ValueViewFixture.h"
 #include "editor/BackgroundImageView.h"
-#include "editor/ConfigSettings.h"
 #include "editor/GenericLabelView.h"
 #include "editor/KnobView.h"
 #include "editor/LevelMeterView.h"

@@ -6,12 +6,13 @@ foreach(run first second)
     set(dir "${WORK_DIR}/${run}")
     file(REMOVE_RECURSE "${dir}")
     foreach(mode pictures skins)
-        set(names)
         if(mode STREQUAL "pictures")
-            set(names ${picture_names})
+            set(what ${picture_names})
+        else()
+            set(what "${BUNDLE}")
         endif()
         execute_process(
-            COMMAND "${GENERATOR}" ${mode} "${STYLE_SHEET}" "${FONT}" "${dir}" "${dir}/${mode}-sheet.png" ${names}
+            COMMAND "${GENERATOR}" ${mode} "${STYLE_SHEET}" "${FONT}" "${dir}" "${dir}/${mode}-sheet.png" ${what}
             RESULT_VARIABLE result)
         if(NOT result EQUAL 0)
             message(FATAL_ERROR "klv_artwork ${mode} failed in the ${run} run")

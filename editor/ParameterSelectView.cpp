@@ -37,27 +37,27 @@ ParameterSelectView::~ParameterSelectView()
     apvtsManager.removeParameterListener (parameterId, this);
 }
 
+// The writes happen here and at a pick, never at a later notification of the box: one that
+// was still due when a host changed the parameter would overwrite the host's value.
 void ParameterSelectView::setEntries (const juce::StringArray& names)
 {
-    comboBox.clear (juce::sendNotificationAsync);
+    comboBox.clear (juce::dontSendNotification);
     numEntries = names.size();
 
     for (int i = 0; i < numEntries; ++i)
         comboBox.addItem (names[i], i + 1);
 
-    // Notifying: a current entry that is no longer listed is replaced by the first one.
-    selectCurrent (juce::sendNotificationAsync);
+    // A current entry that is no longer listed gives way to the first one.
+    if (numEntries > 0 && getCurrentEntry() < 0)
+        write (0);
+
+    update();
 }
 
 void ParameterSelectView::update()
 {
-    selectCurrent (juce::dontSendNotification);
-}
-
-void ParameterSelectView::selectCurrent (juce::NotificationType notification)
-{
     if (numEntries > 0)
-        comboBox.setSelectedId (juce::jmax (getCurrentEntry(), 0) + 1, notification);
+        comboBox.setSelectedId (juce::jmax (getCurrentEntry(), 0) + 1, juce::dontSendNotification);
 }
 
 // Ids that the script's "options" or "value" add beyond the entries pick nothing, and the
@@ -66,9 +66,12 @@ void ParameterSelectView::comboBoxChanged (juce::ComboBox*)
 {
     const auto index = comboBox.getSelectedId() - 1;
 
-    if (index < 0 || index >= numEntries || index == getCurrentEntry())
-        return;
+    if (index >= 0 && index < numEntries && index != getCurrentEntry())
+        write (index);
+}
 
+void ParameterSelectView::write (int index)
+{
     ChangeGesture gesture (apvtsManager, parameterId);
     writeEntry (index);
 }

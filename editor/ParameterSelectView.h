@@ -11,7 +11,8 @@ class ApvtsManager;
 /** A selector of one parameter's entries: shows the current entry (the first while the
     current one is not listed), follows the parameter from any thread without writing, and
     writes a pick that differs from the parameter inside a change gesture. A new list whose
-    entries leave out the current one therefore switches the parameter to its first entry. */
+    entries leave out the current one switches the parameter to its first entry, in the
+    same way. */
 class ParameterSelectView : public ComboBoxView,
                             private juce::ComboBox::Listener,
                             private juce::AudioProcessorValueTreeState::Listener
@@ -40,7 +41,7 @@ protected:
 private:
     void comboBoxChanged (juce::ComboBox*) override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
-    void selectCurrent (juce::NotificationType notification);
+    void write (int index);
 
     const juce::String parameterId;
     int numEntries = 0;

@@ -13,6 +13,8 @@ namespace
 {
     using Side = ChannelConfigSelect::Side;
 
+    constexpr ChannelConfigId fourthOrderAmbisonic = 46;   // 25 channels: more than the default buses carry
+
     // The asynchronous change notifications of the boxes have run by then.
     void settleBoxes()  { klvtest::pumpMessages (50); }
 
@@ -110,6 +112,33 @@ TEST_F (SelectorTest, aBusThatNoLongerFitsTheOutputSwitchesItToTheFirstEntryInOn
     EXPECT_EQ (output.getComboBox().getText(), "Stereo");
     EXPECT_EQ (host.writes (OutputChannelConfig()), writes);
     EXPECT_EQ (host.begins (OutputChannelConfig()), 1);
+}
+
+TEST_F (SelectorTest, aHostChangeRightAfterTheOpeningIsNeverOverwritten)
+{
+    ChannelConfigSelect output (manager, processor, Side::output);
+
+    // As a host sets it, before the message loop ran once: "4th Order Ambisonic" needs 25
+    // channels, more than the bus has, so the list shows its first entry.
+    auto& parameter = *manager.getParameter (OutputChannelConfig());
+    parameter.setValueNotifyingHost (parameter.convertTo0to1 ((float) getConfigChoiceIndex (fourthOrderAmbisonic, true)));
+    settleBoxes();
+
+    EXPECT_EQ (manager.getChannelConfig (true), fourthOrderAmbisonic);
+    EXPECT_EQ (output.getComboBox().getSelectedId(), 1);
+    EXPECT_EQ (host.begins (OutputChannelConfig()), 0);
+}
+
+TEST_F (SelectorTest, openingWithAConfigurationThatDoesNotFitSwitchesItToTheFirstEntryOnce)
+{
+    manager.setChannelConfig (true, fourthOrderAmbisonic);
+    ChannelConfigSelect output (manager, processor, Side::output);
+    settleBoxes();
+
+    EXPECT_EQ (manager.getChannelConfig (true), 1);
+    EXPECT_EQ (output.getComboBox().getText(), "Mono");
+    EXPECT_EQ (host.begins (OutputChannelConfig()), 1);
+    EXPECT_TRUE (host.allGesturesEnded());
 }
 
 TEST_F (SelectorTest, aPickWritesInOneGestureAndPickingTheCurrentEntryWritesNothing)

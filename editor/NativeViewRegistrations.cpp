@@ -1,17 +1,22 @@
 #include "editor/KelvaneAudioProcessorEditor.h"
 
+#include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
 #include "editor/AboutBGView.h"
 #include "editor/AdvancedModeSwitch.h"
 #include "editor/AzimuthKnobView.h"
 #include "editor/AzimuthLabelView.h"
 #include "editor/BackgroundImageView.h"
+#include "editor/ChannelConfigSelect.h"
 #include "editor/DarkModeSwitch.h"
 #include "editor/DistanceAttLinkSwitch.h"
+#include "editor/DistanceAttPlotView.h"
+#include "editor/DistanceAttSelectView.h"
 #include "editor/ElevationKnobView.h"
 #include "editor/ElevationLabelView.h"
 #include "editor/GenericLabelView.h"
 #include "editor/KnobView.h"
+#include "editor/LeftPanAreaView.h"
 #include "editor/LevelMeterView.h"
 #include "editor/MasterGainSliderView.h"
 #include "editor/ModalView.h"
@@ -47,6 +52,29 @@ namespace
 
     ViewPointer modal (KelvaneAudioProcessorEditor& editor)         { return std::make_unique<ModalView> (editor.processor.configState, editor.openGLContext); }
 
+    ViewPointer inputConfigSelect (KelvaneAudioProcessorEditor& editor)
+    {
+        return std::make_unique<ChannelConfigSelect> (editor.apvtsManager, editor.processor, ChannelConfigSelect::Side::input);
+    }
+
+    ViewPointer outputConfigSelect (KelvaneAudioProcessorEditor& editor)
+    {
+        return std::make_unique<ChannelConfigSelect> (editor.apvtsManager, editor.processor, ChannelConfigSelect::Side::output);
+    }
+
+    ViewPointer gainPlot (KelvaneAudioProcessorEditor& editor)          { return std::make_unique<DistanceAttPlotView> (editor.apvtsManager, false); }
+    ViewPointer eqPlot (KelvaneAudioProcessorEditor& editor)            { return std::make_unique<DistanceAttPlotView> (editor.apvtsManager, true); }
+
+    ViewPointer gainCurveSelect (KelvaneAudioProcessorEditor& editor)
+    {
+        return std::make_unique<DistanceAttSelectView> (editor.apvtsManager, ParameterIds::DistanceGainAttCurve());
+    }
+
+    ViewPointer eqCurveSelect (KelvaneAudioProcessorEditor& editor)
+    {
+        return std::make_unique<DistanceAttSelectView> (editor.apvtsManager, ParameterIds::DistanceEqGainAttCurve());
+    }
+
     struct Registration
     {
         const char* typeName;
@@ -55,7 +83,7 @@ namespace
 
     // The script's native view types, in the order they are registered.
     const Registration registrations[] {
-        { "LeftPanAreaView",                standIn },
+        { "LeftPanAreaView",                withManager<LeftPanAreaView> },
         { "RightPanAreaView",               standIn },
         { "InputLevelMeterView",            inputMeter },
         { "MasterGainSliderView",           withManager<MasterGainSliderView> },
@@ -63,8 +91,8 @@ namespace
         { "BackgroundImageView",            withSettings<BackgroundImageView> },
         { "ModalView",                      modal },
         { "KnobView",                       withManager<KnobView> },
-        { "InputChannelConfigSelect",       standIn },
-        { "OutputChannelConfigSelect",      standIn },
+        { "InputChannelConfigSelect",       inputConfigSelect },
+        { "OutputChannelConfigSelect",      outputConfigSelect },
         { "GenericLabelView",               withManager<GenericLabelView> },
         { "RadianLabelView",                withManager<RadianLabelView> },
         { "AzimuthLabelView",               withManager<AzimuthLabelView> },
@@ -77,10 +105,10 @@ namespace
         { "AzimuthKnobView",                withManager<AzimuthKnobView> },
         { "ElevationKnobView",              withManager<ElevationKnobView> },
         { "RadiusKnobView",                 withManager<RadiusKnobView> },
-        { "DistanceGainAttPlotView",        standIn },
-        { "DistanceGainAttSelectView",      standIn },
-        { "DistanceEqGainAttPlotView",      standIn },
-        { "DistanceEqGainAttSelectView",    standIn },
+        { "DistanceGainAttPlotView",        gainPlot },
+        { "DistanceGainAttSelectView",      gainCurveSelect },
+        { "DistanceEqGainAttPlotView",      eqPlot },
+        { "DistanceEqGainAttSelectView",    eqCurveSelect },
         { "ScaleLinkSwitch",                withManager<ScaleLinkSwitch> },
         { "DistanceAttLinkSwitch",          withManager<DistanceAttLinkSwitch> },
         { "ScaleLabelView",                 withManager<ScaleLabelView> },

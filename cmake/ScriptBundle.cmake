@@ -15,7 +15,8 @@ add_custom_command(
     COMMENT "Installing the script packages")
 add_custom_target(klv_script_packages DEPENDS "${klv_script_packages_stamp}")
 
-# klv_add_script_bundle(<target> <entry, relative to script/> <output file>)
+# klv_add_script_bundle(<target> <entry, relative to script/> <output file> [<global>])
+# publishes the entry's exports as the script global <global>.
 function(klv_add_script_bundle target entry output)
     get_filename_component(entry_dir "${KLV_SCRIPT_DIR}/${entry}" DIRECTORY)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -24,7 +25,7 @@ function(klv_add_script_bundle target entry output)
 
     add_custom_command(
         OUTPUT "${output}"
-        COMMAND "${KLV_NODE}" build.js "${entry}" "${output}"
+        COMMAND "${KLV_NODE}" build.js "${entry}" "${output}" ${ARGN}
         WORKING_DIRECTORY "${KLV_SCRIPT_DIR}"
         DEPENDS "${KLV_SCRIPT_DIR}/build.js" "${klv_script_packages_stamp}" ${sources}
         COMMENT "Bundling script ${entry}")

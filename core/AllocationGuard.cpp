@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <new>
 
 namespace tessaline
@@ -33,16 +35,36 @@ namespace
             record.callback();
     }
 
+    bool isOverAligned (std::size_t alignment) noexcept  { return alignment > alignof (std::max_align_t); }
+
+    // An over-aligned block is carved out of a larger one from malloc, whose address is
+    // kept just before it: standard C has no aligned allocation that free releases on
+    // every platform.
     void* heapAllocate (std::size_t size, std::size_t alignment) noexcept
     {
         // A zero-byte request must still give a unique block.
         size = std::max (size, std::size_t { 1 });
 
-        if (alignment <= alignof (std::max_align_t))
+        if (! isOverAligned (alignment))
             return std::malloc (size);
 
-        void* block = nullptr;
-        return posix_memalign (&block, alignment, size) == 0 ? block : nullptr;
+        if (size > std::numeric_limits<std::size_t>::max() - alignment)
+            return nullptr;
+
+        auto* const whole = std::malloc (size + alignment);
+
+        if (whole == nullptr)
+            return nullptr;
+
+        const auto address = (reinterpret_cast<std::uintptr_t> (whole) + alignment) & ~(std::uintptr_t) (alignment - 1);
+        auto* const block = reinterpret_cast<void**> (address);
+        block[-1] = whole;
+        return block;
+    }
+
+    void heapRelease (void* block, std::size_t alignment) noexcept
+    {
+        std::free (block != nullptr && isOverAligned (alignment) ? static_cast<void**> (block)[-1] : block);
     }
 
     void* allocate (std::size_t size, std::size_t alignment = alignof (std::max_align_t))
@@ -67,7 +89,7 @@ namespace
         }
     }
 
-    void release (void* block) noexcept
+    void release (void* block, std::size_t alignment = alignof (std::max_align_t)) noexcept
     {
         // A release must go through even when the callback objects to it.
         try
@@ -78,7 +100,7 @@ namespace
         {
         }
 
-        std::free (block);
+        heapRelease (block, alignment);
     }
 
     std::size_t toSize (std::align_val_t alignment) noexcept  { return static_cast<std::size_t> (alignment); }
@@ -156,9 +178,9 @@ KLV_ALLOCATOR void operator delete   (void* block, size_t) noexcept             
 KLV_ALLOCATOR void operator delete[] (void* block, size_t) noexcept                          { release (block); }
 KLV_ALLOCATOR void operator delete   (void* block, const nothrow_t&) noexcept                { release (block); }
 KLV_ALLOCATOR void operator delete[] (void* block, const nothrow_t&) noexcept                { release (block); }
-KLV_ALLOCATOR void operator delete   (void* block, align_val_t) noexcept                     { release (block); }
-KLV_ALLOCATOR void operator delete[] (void* block, align_val_t) noexcept                     { release (block); }
-KLV_ALLOCATOR void operator delete   (void* block, size_t, align_val_t) noexcept             { release (block); }
-KLV_ALLOCATOR void operator delete[] (void* block, size_t, align_val_t) noexcept             { release (block); }
-KLV_ALLOCATOR void operator delete   (void* block, align_val_t, const nothrow_t&) noexcept   { release (block); }
-KLV_ALLOCATOR void operator delete[] (void* block, align_val_t, const nothrow_t&) noexcept   { release (block); }
+KLV_ALLOCATOR void operator delete   (void* block, align_val_t a) noexcept                   { release (block, toSize (a)); }
+KLV_ALLOCATOR void operator delete[] (void* block, align_val_t a) noexcept                   { release (block, toSize (a)); }
+KLV_ALLOCATOR void operator delete   (void* block, size_t, align_val_t a) noexcept           { release (block, toSize (a)); }
+KLV_ALLOCATOR void operator delete[] (void* block, size_t, align_val_t a) noexcept           { release (block, toSize (a)); }
+KLV_ALLOCATOR void operator delete   (void* block, align_val_t a, const nothrow_t&) noexcept { release (block, toSize (a)); }
+KLV_ALLOCATOR void operator delete[] (void* block, align_val_t a, const nothrow_t&) noexcept { release (block, toSize (a)); }

@@ -68,19 +68,26 @@ Parameter* ApvtsManager::getParameterAs (const juce::String& id) const
 }
 
 //==============================================================================
+// Views take their ids from the script: an id that names no parameter reads as 0, off or no text.
 float ApvtsManager::getValue (const juce::String& id)
 {
-    const auto* parameter = getParameter (id);
-    return parameter->getNormalisableRange().convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter->getValue()));
+    return read (id, [] (auto& p) { return p.getNormalisableRange().convertFrom0to1 (juce::jlimit (0.0f, 1.0f, p.getValue())); }, 0.0f);
 }
 
 int ApvtsManager::getIntValue (const juce::String& id)              { return juce::roundToInt (getValue (id)); }
-float ApvtsManager::getNormalisedValue (const juce::String& id)      { return getParameter (id)->getValue(); }
-juce::String ApvtsManager::getValueText (const juce::String& id)     { return getParameter (id)->getCurrentValueAsText(); }
-float ApvtsManager::getDefaultValue (const juce::String& id)         { return getParameter (id)->getDefaultValue(); }
+float ApvtsManager::getNormalisedValue (const juce::String& id)      { return read (id, [] (auto& p) { return p.getValue(); }, 0.0f); }
+juce::String ApvtsManager::getValueText (const juce::String& id)     { return read (id, [] (auto& p) { return p.getCurrentValueAsText(); }, juce::String()); }
+float ApvtsManager::getDefaultValue (const juce::String& id)         { return read (id, [] (auto& p) { return p.getDefaultValue(); }, 0.0f); }
 
 // The framework's own threshold: what the host shows as on is on.
-bool ApvtsManager::getBoolValue (const juce::String& id)             { return getParameter (id)->getValue() >= 0.5f; }
+bool ApvtsManager::getBoolValue (const juce::String& id)             { return getNormalisedValue (id) >= 0.5f; }
+
+template <typename Read, typename Result>
+Result ApvtsManager::read (const juce::String& id, Read&& readParameter, Result fallback) const
+{
+    const auto* parameter = getParameter (id);
+    return parameter != nullptr ? readParameter (*parameter) : fallback;
+}
 
 void ApvtsManager::addParameterListener (const juce::String& id, juce::AudioProcessorValueTreeState::Listener* listener)
 {

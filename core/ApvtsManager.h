@@ -113,6 +113,7 @@ public:
 
 private:
     template <typename Parameter> Parameter* getParameterAs (const juce::String& id) const;
+    template <typename Read, typename Result> Result read (const juce::String& id, Read&& readParameter, Result fallback) const;
     void setSphericalPosition();
     void setGestures (const std::array<const juce::String*, 3>& ids, bool begin);
 

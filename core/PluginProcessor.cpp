@@ -3,10 +3,12 @@
 #include "core/AllocationGuard.h"
 #include "core/ApvtsManager.h"
 #include "core/ChannelConfigs.h"
+#include "core/ConfigStateIds.h"
 #include "core/LevelAnalyzer.h"
 #include "core/OwnMessageLoop.h"
 #include "core/SavedState.h"
 #include "core/SettingsToSave.h"
+#include "editor/KelvaneAudioProcessorEditor.h"
 #include "engine/MainProcessorGraph.h"
 
 namespace tessaline
@@ -14,9 +16,6 @@ namespace tessaline
 
 namespace
 {
-    const juce::Identifier isAdvancedId { "isAdvanced" };
-    const juce::Identifier isDarkId { "isDark" };
-
     constexpr float clipLimit = 2.0f;
     constexpr double meterWindowMs = 30.0;
     constexpr double meterHoldMs = 60.0;
@@ -55,8 +54,8 @@ KelvaneAudioProcessor::KelvaneAudioProcessor()
 {
     inputLevelAnalyzer = std::make_unique<LevelAnalyzer>();
     outputLevelAnalyzer = std::make_unique<LevelAnalyzer>();
-    configState.setProperty (isAdvancedId, false, nullptr);
-    configState.setProperty (isDarkId, false, nullptr);
+    configState.setProperty (ConfigStateIds::isAdvanced(), false, nullptr);
+    configState.setProperty (ConfigStateIds::isDark(), false, nullptr);
     settingsToSave = std::make_unique<SettingsToSave> (configState);
     apvtsManager = std::make_unique<ApvtsManager> (*this, this, this);
     mainProcessorGraph = std::make_unique<MainProcessorGraph> (apvtsManager.get());
@@ -168,7 +167,7 @@ bool KelvaneAudioProcessor::applyBusLayouts (const BusesLayout& layouts)
 
 juce::AudioProcessorEditor* KelvaneAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new KelvaneAudioProcessorEditor (*this, *apvtsManager);
 }
 
 void KelvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

@@ -1,6 +1,7 @@
 // Bundles one entry to a single ES5 file that Duktape 2.7 can run:
 // esbuild resolves and bundles the modules (JSX included) behind the prelude,
-// Babel lowers the result to ES5 syntax. Usage: node build.js <entry> <output file>
+// Babel lowers the result to ES5 syntax. Usage: node build.js <entry> <output file> [global]
+// publishes the entry's exports as the script global of that name.
 'use strict';
 
 const path = require('path');
@@ -11,18 +12,21 @@ const babel = require('@babel/core');
 // Timers and polyfills, ahead of the entry and everything it imports.
 const prelude = path.join(__dirname, 'src', 'prelude.js');
 
-function bundle(entry, output) {
+function bundle(entry, output, globalName) {
   const bundled = esbuild.buildSync({
     stdin: {
-      contents: `require(${JSON.stringify(prelude)});\nrequire(${JSON.stringify(entry)});\n`,
+      contents: `require(${JSON.stringify(prelude)});\nmodule.exports = require(${JSON.stringify(entry)});\n`,
       resolveDir: __dirname,
       sourcefile: 'bundle-entry.js'
     },
     bundle: true,
     write: false,
     format: 'iife',
+    globalName,
     platform: 'browser',
-    target: 'es2015',
+    // Object spread is left to Babel: esbuild's own helper needs
+    // Object.getOwnPropertyDescriptors, which Duktape lacks.
+    target: 'es2018',
     loader: { '.js': 'jsx' },
     jsx: 'transform',
     define: { 'process.env.NODE_ENV': '"production"' },
@@ -42,9 +46,9 @@ function bundle(entry, output) {
   fs.writeFileSync(output, lowered.code);
 }
 
-const [entry, output] = process.argv.slice(2);
+const [entry, output, globalName] = process.argv.slice(2);
 if (!entry || !output) {
-  console.error('usage: node build.js <entry> <output file>');
+  console.error('usage: node build.js <entry> <output file> [global]');
   process.exit(2);
 }
-bundle(path.resolve(entry), path.resolve(output));
+bundle(path.resolve(entry), path.resolve(output), globalName);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build and the tests need, then the npm
 # packages of the script bundle. Safe to run again: it installs only what is missing.
+# Arguments name further Debian packages to install the same way.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,6 +17,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev valgrind
     xvfb xauth imagemagick fonts-dejavu-core fonts-roboto-unhinted xdotool
 )
+packages+=("$@")
 # The machine may carry its own Node.js; take Debian's only where there is none.
 command -v npm >/dev/null || packages+=(nodejs npm)
 

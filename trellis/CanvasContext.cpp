@@ -1,6 +1,7 @@
 #include "trellis/CanvasContext.h"
 
 #include "trellis/BridgeArguments.h"
+#include "trellis/ValueForms.h"
 
 #include <cmath>
 #include <optional>
@@ -17,7 +18,7 @@ juce::Rectangle<float> rectangleOf (const BridgeArguments& args)
 
 juce::FillType fillOf (const BridgeArguments& args)
 {
-    return juce::FillType (juce::Colour::fromString (args.text (0)));
+    return juce::FillType (colourOf (args.text (0)));
 }
 } // namespace
 
@@ -244,9 +245,7 @@ void CanvasContext::resetTransform (const BridgeArguments&)
 //==============================================================================
 void CanvasContext::drawImage (const BridgeArguments& args)
 {
-    if (args.count() != 3 && args.count() != 5)
-        args.fail ("expects 3 or 5 arguments");
-
+    // Only a call of exactly five arguments gives a box; any other draws at the natural size.
     const auto svg = args.text (0);
     const juce::Point<float> position (args.number (1), args.number (2));
     std::optional<juce::Rectangle<float>> area;
@@ -280,9 +279,7 @@ void CanvasContext::strokeText (const BridgeArguments& args) { drawText (args, t
 
 void CanvasContext::drawText (const BridgeArguments& args, bool strokeOutline)
 {
-    if (args.count() != 3 && args.count() != 4)
-        args.fail ("expects 3 or 4 arguments");
-
+    // Only a call of exactly four arguments gives a width; any other wraps at the canvas width.
     const auto text = args.text (0);
     const auto x = args.number (1);
     const auto y = args.number (2);

@@ -29,11 +29,20 @@ void CanvasView::setProperty (const juce::Identifier& name, const juce::var& val
 void CanvasView::paint (juce::Graphics& g)
 {
     View::paint (g);
-    context->beginPaint();
-    callScriptFunction ("onDraw", juce::var (context.get()), findParentComponentOfClass<ViewTreeRoot>());
 
-    if (! context->isTooLarge())
-        g.drawImageAt (context->getImage(), 0, 0);
+    // "onDraw" may remove this view or an ancestor: the root keeps them alive until the
+    // paint is over, and the context is held here whatever happens to the view.
+    const CanvasContext::Ptr drawing (context);
+    drawing->beginPaint();
+
+    {
+        auto* root = findParentComponentOfClass<ViewTreeRoot>();
+        const ViewTreeRoot::PaintCallbackScope scope (root);
+        callScriptFunction ("onDraw", juce::var (drawing.get()), root);
+    }
+
+    if (! drawing->isTooLarge())
+        g.drawImageAt (drawing->getImage(), 0, 0);
 }
 
 void CanvasView::resized()

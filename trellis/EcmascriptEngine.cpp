@@ -18,6 +18,10 @@ const char* const callbackKeyPrefix = "__trellisCallback__";
 // Deep enough for any real value; a cyclic value reaches it and fails as a script error.
 constexpr int maxConversionDepth = 64;
 
+// Far more than any real value holds. An array's length, or shared values met again and
+// again, would otherwise make one conversion run for as long as the script likes.
+constexpr size_t maxConvertedValues = 1 << 20;
+
 // Light functions take 8-bit magic values: -128 ... 126 map onto the 255 slots.
 constexpr int lightFunctionMagicOffset = 128;
 constexpr int lightFunctionLength = 15;
@@ -349,7 +353,13 @@ void EcmascriptEngine::pushNativeFunction (duk_hthread* ctx, const juce::var::Na
 }
 
 //==============================================================================
-juce::var EcmascriptEngine::readVarFromDukStack (std::shared_ptr<duk_hthread> context, int index, int depth)
+juce::var EcmascriptEngine::readVarFromDukStack (std::shared_ptr<duk_hthread> context, int index)
+{
+    auto valuesLeft = maxConvertedValues;
+    return readVarFromDukStack (std::move (context), index, 0, valuesLeft);
+}
+
+juce::var EcmascriptEngine::readVarFromDukStack (std::shared_ptr<duk_hthread> context, int index, int depth, size_t& valuesLeft)
 {
     auto* ctx = context.get();
 
@@ -358,6 +368,11 @@ juce::var EcmascriptEngine::readVarFromDukStack (std::shared_ptr<duk_hthread> co
 
     index = duk_normalize_index (ctx, index);
     guardDepth (ctx, depth);
+
+    if (valuesLeft == 0)
+        (void) duk_range_error (ctx, "Value is too large to convert.");
+
+    --valuesLeft;
 
     switch (duk_get_type (ctx, index))
     {
@@ -375,10 +390,15 @@ juce::var EcmascriptEngine::readVarFromDukStack (std::shared_ptr<duk_hthread> co
         juce::Array<juce::var> elements;
         const auto length = duk_get_length (ctx, index);
 
+        if (length > valuesLeft)
+            (void) duk_range_error (ctx, "Value is too large to convert.");
+
+        elements.ensureStorageAllocated ((int) length);
+
         for (duk_size_t i = 0; i < length; ++i)
         {
             duk_get_prop_index (ctx, index, (duk_uarridx_t) i);
-            elements.add (readVarFromDukStack (context, -1, depth + 1));
+            elements.add (readVarFromDukStack (context, -1, depth + 1, valuesLeft));
             duk_pop (ctx);
         }
 
@@ -394,7 +414,7 @@ juce::var EcmascriptEngine::readVarFromDukStack (std::shared_ptr<duk_hthread> co
     while (duk_next (ctx, -1, 1))
     {
         const juce::Identifier key (juce::String::fromUTF8 (duk_to_string (ctx, -2)));
-        object->setProperty (key, readVarFromDukStack (context, -1, depth + 1));
+        object->setProperty (key, readVarFromDukStack (context, -1, depth + 1, valuesLeft));
         duk_pop_2 (ctx);
     }
 

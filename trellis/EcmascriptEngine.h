@@ -71,7 +71,8 @@ private:
     void timerCallback() override {}
 
     void pushVarToDukStack (std::shared_ptr<duk_hthread> context, const juce::var& value, bool persistNativeFunctions, int depth = 0);
-    juce::var readVarFromDukStack (std::shared_ptr<duk_hthread> context, int index, int depth = 0);
+    juce::var readVarFromDukStack (std::shared_ptr<duk_hthread> context, int index);
+    juce::var readVarFromDukStack (std::shared_ptr<duk_hthread> context, int index, int depth, size_t& valuesLeft);
     void pushNativeFunction (duk_hthread* ctx, const juce::var::NativeFunction& fn, bool persistent);
     juce::var makeNativeFunctionFromScript (duk_hthread* ctx, int index);
     void callStashedFunction (std::shared_ptr<duk_hthread> context, const juce::String& stashKey, const juce::var::NativeFunctionArgs& args);

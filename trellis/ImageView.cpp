@@ -2,8 +2,6 @@
 
 #include "trellis/PngDecoding.h"
 
-#include <stdexcept>
-
 namespace trellis
 {
 namespace
@@ -20,47 +18,54 @@ void ImageView::setProperty (const juce::Identifier& name, const juce::var& valu
     if (name != source)
         return;
 
-    // A bad source must not leave the old picture looking as if it had been accepted.
-    drawable.reset();
     repaint();
-
     const auto text = value.toString();
 
-    if (text.isNotEmpty())
-        drawable = createDrawable (text);
-}
-
-std::unique_ptr<juce::Drawable> ImageView::createDrawable (const juce::String& text)
-{
     if (text.startsWith ("data:"))
-        return decodeDataUrl (text);
-
-    // Text is never image bytes: only SVG markup is tried.
-    if (const auto svg = juce::parseXMLIfTagMatches (text, "svg"))
-        if (auto picture = juce::Drawable::createFromSVG (*svg))
-            return picture;
-
-    throw std::logic_error ("Image source is neither a data url nor SVG text.");
+        showDataUrl (text);
+    else
+        showSvg (text);
 }
 
-std::unique_ptr<juce::Drawable> ImageView::decodeDataUrl (const juce::String& url)
+void ImageView::showDataUrl (const juce::String& url)
 {
     const auto comma = url.indexOfChar (',');
     const auto payload = comma >= 0 ? url.substring (comma + 1) : url;
-
     juce::MemoryOutputStream bytes;
 
     if (! juce::Base64::convertFromBase64 (bytes, payload))
-        throw std::logic_error ("Image failed to convert data url.");
+    {
+        reportBadProperty (source, "Image failed to convert data url.");
+        return;
+    }
 
+    drawable.reset();
     const auto image = decodePng (bytes.getData(), bytes.getDataSize());
 
     if (! image.isValid())
-        throw std::logic_error ("Image data url holds no PNG image.");
+    {
+        reportBadProperty (source, "Image data url holds no PNG image.");
+        return;
+    }
 
     auto picture = std::make_unique<juce::DrawableImage>();
     picture->setImage (image);
-    return picture;
+    drawable = std::move (picture);
+}
+
+void ImageView::showSvg (const juce::String& text)
+{
+    drawable.reset();
+
+    if (text.isEmpty())
+        return;
+
+    // Text is never image bytes: only SVG markup is tried.
+    if (const auto svg = juce::parseXMLIfTagMatches (text, "svg"))
+        drawable = juce::Drawable::createFromSVG (*svg);
+
+    if (drawable == nullptr)
+        reportBadProperty (source, "Image source is neither a data url nor SVG text.");
 }
 
 void ImageView::paint (juce::Graphics& g)

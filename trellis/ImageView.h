@@ -14,14 +14,15 @@ class ImageView : public View
 public:
     ImageView() = default;
 
-    /** A "source" that yields no picture leaves the view empty and throws std::logic_error. */
+    /** A "source" that can't be shown is reported on the console and shows nothing; one whose
+        data url isn't base64 keeps the previous picture. */
     void setProperty (const juce::Identifier& name, const juce::var& value) override;
 
     void paint (juce::Graphics& g) override;
 
 private:
-    static std::unique_ptr<juce::Drawable> createDrawable (const juce::String& text);
-    static std::unique_ptr<juce::Drawable> decodeDataUrl (const juce::String& url);
+    void showDataUrl (const juce::String& url);
+    void showSvg (const juce::String& text);
 
     std::unique_ptr<juce::Drawable> drawable;
 

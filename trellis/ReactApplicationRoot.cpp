@@ -43,11 +43,15 @@ juce::var ReactApplicationRoot::evaluate (const juce::File& bundle)
 
         result = engine.evaluate (bundle);
 
-        if (afterBundleEvaluated)
-            afterBundleEvaluated (bundle);
-
         // A script without the timer shim has nothing to drain.
         hasTimerQueue = (bool) engine.invoke ("eval", { "typeof __TrellisTimers__ === 'object'" });
+
+        // React runs the effects of the first render from a timer: the listeners they
+        // register must be in place for the events the hook sends.
+        drainTimers();
+
+        if (afterBundleEvaluated)
+            afterBundleEvaluated (bundle);
     }
     catch (const EcmascriptEngine::Error& error)
     {
@@ -99,6 +103,9 @@ bool ReactApplicationRoot::keyPressed (const juce::KeyPress&)
 void ReactApplicationRoot::reportScriptError (const juce::String& eventName, const juce::String& message)
 {
     juce::Logger::writeToLog ("Script error in " + eventName + ": " + message);
+
+    if (onScriptError)
+        onScriptError (message);
 }
 
 void ReactApplicationRoot::viewEventDelivered()

@@ -62,6 +62,13 @@ public:
     std::function<void (const juce::File&)> beforeBundleEvaluated;
     std::function<void (const juce::File&)> afterBundleEvaluated;
     std::function<void()> beforeReload;
+
+    /** Called, after the report on the console, with the message of every script error that
+        the root reports instead of throwing: those of view callbacks (input, measure, paint)
+        and of timers. It may run inside a paint or an input callback, so it must not delete
+        the root. Errors of evaluate and dispatchEvent are thrown to their caller instead. */
+    std::function<void (const juce::String& message)> onScriptError;
+
     EcmascriptEngine engine;
 
 private:
@@ -73,11 +80,14 @@ private:
         int& depth;
     };
 
+    void paintCallbackStarted() override { viewRegistry->beginDeferredDestruction(); }
+    void paintCallbackFinished() override { viewRegistry->endDeferredDestruction(); }
+
     using BridgeMethod = std::function<juce::var (ViewRegistry&, const BridgeArguments&)>;
     void addBridgeMethod (const juce::String& name, BridgeMethod method);
     void drainTimers();
 
-    ScriptTimerPump timerPump { engine };
+    ScriptTimerPump timerPump { engine, [this] (const juce::String& message) { reportScriptError ("a timer", message); } };
     int bridgeCallDepth = 0;
     bool hasTimerQueue = false;
     // Last, so it goes first: the script functions its views hold need the engine's heap.

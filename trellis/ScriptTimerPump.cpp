@@ -1,12 +1,13 @@
 #include "trellis/ScriptTimerPump.h"
 
 #include <cmath>
+#include <limits>
 
 namespace trellis
 {
 
-ScriptTimerPump::ScriptTimerPump (EcmascriptEngine& engineToDrive)
-    : engine (engineToDrive)
+ScriptTimerPump::ScriptTimerPump (EcmascriptEngine& engineToDrive, ErrorReporter errorReporter)
+    : engine (engineToDrive), reportError (std::move (errorReporter))
 {
 }
 
@@ -19,16 +20,24 @@ void ScriptTimerPump::drain()
 {
     stopTimer();
 
+    // The queue hands each failing callback's error to this function and runs the others.
+    const juce::var report (juce::var::NativeFunction ([this] (const juce::var::NativeFunctionArgs& args)
+    {
+        reportError (args.numArguments > 0 ? args.arguments[0].toString() : juce::String());
+        return juce::var();
+    }));
+
     try
     {
-        const auto next = (double) engine.invoke ("__TrellisTimers__.drain", {});
+        const auto next = (double) engine.invoke ("__TrellisTimers__.drain", { report });
 
-        if (next >= 0)
-            startTimer (juce::jmax (1, (int) std::ceil (next)));
+        // Whatever the script answers, the wait stays within the timer's int range.
+        if (std::isfinite (next) && next >= 0)
+            startTimer ((int) juce::jlimit (1.0, (double) std::numeric_limits<int>::max(), std::ceil (next)));
     }
     catch (const EcmascriptEngine::Error& e)
     {
-        juce::Logger::writeToLog ("Script timers failed: " + juce::String (e.what()));
+        reportError (e.what());
     }
 }
 

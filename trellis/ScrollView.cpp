@@ -1,5 +1,7 @@
 #include "trellis/ScrollView.h"
 
+#include "trellis/ValueForms.h"
+
 namespace trellis
 {
 
@@ -15,7 +17,7 @@ void ScrollView::setProperty (const juce::Identifier& name, const juce::var& val
 
     if (name == juce::Identifier ("scrollbar-thumb-color"))
     {
-        const auto colour = juce::Colour::fromString (value.toString());
+        const auto colour = colourOf (value);
         viewport.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, colour);
         viewport.getHorizontalScrollBar().setColour (juce::ScrollBar::thumbColourId, colour);
     }
@@ -23,7 +25,15 @@ void ScrollView::setProperty (const juce::Identifier& name, const juce::var& val
 
 void ScrollView::addChild (View* child, int)
 {
+    auto* previous = viewport.getViewedComponent();
     viewport.setViewedComponent (child, false);
+
+    // The content it replaces stays a hidden child, so that it can still be removed as one.
+    if (previous != nullptr && previous != child)
+    {
+        addChildComponent (previous);
+        previous->setVisible (false);
+    }
 }
 
 void ScrollView::resized()

@@ -15,7 +15,8 @@ public:
 
     void setProperty (const juce::Identifier& name, const juce::var& value) override;
 
-    /** The child becomes the scrolled content, replacing (not deleting) any earlier one. */
+    /** The child becomes the scrolled content. An earlier one is neither shown nor deleted:
+        it stays a hidden child until it is removed. */
     void addChild (View* child, int index) override;
 
     void resized() override;

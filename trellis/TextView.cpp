@@ -1,5 +1,7 @@
 #include "trellis/TextView.h"
 
+#include "trellis/ValueForms.h"
+
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -51,7 +53,7 @@ juce::AttributedString TextView::getAttributedString() const
     attributed.setText (text);
     attributed.setLineSpacing (static_cast<float> (props.getWithDefault (lineSpacing, 1.0)));
     attributed.setFont (getFont());
-    attributed.setColour (juce::Colour::fromString (props.getWithDefault (color, "ff000000").toString()));
+    attributed.setColour (colourOf (props.getWithDefault (color, "ff000000")));
     attributed.setJustification (static_cast<int> (props.getWithDefault (justification, 1)));
 
     if (props.contains (wordWrap))

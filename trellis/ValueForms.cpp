@@ -3,6 +3,11 @@
 namespace trellis
 {
 
+juce::Colour colourOf (const juce::var& value)
+{
+    return juce::Colour::fromString (value.toString());
+}
+
 float numberInText (const juce::String& text)
 {
     return text.retainCharacters ("-1234567890.").getFloatValue();

@@ -20,10 +20,21 @@ const juce::Identifier borderPath ("border-path");
 const juce::Identifier borderColor ("border-color");
 const juce::Identifier borderWidth ("border-width");
 const juce::Identifier borderRadius ("border-radius");
+const juce::Identifier transformScale ("transform-scale");
+const juce::Identifier transformTranslate ("transform-translate");
+const juce::Identifier transformScaleTranslate ("transform-scale-translate");
+const juce::Identifier transformScalePivot ("transform-scale-pivot");
 
-juce::Colour colourOf (const juce::var& value)
+/** The number of elements a transform property's array holds, or 0 for other properties. */
+int transformArrayLength (const juce::Identifier& name)
 {
-    return juce::Colour::fromString (value.toString());
+    if (name == transformScale || name == transformTranslate)
+        return 2;
+
+    if (name == transformScaleTranslate || name == transformScalePivot)
+        return 4;
+
+    return 0;
 }
 
 juce::var makeEvent (std::initializer_list<std::pair<const char*, juce::var>> fields)
@@ -105,6 +116,10 @@ void View::setProperty (const juce::Identifier& name, const juce::var& value)
     {
         refId = value.toString();
     }
+    else if (const auto length = transformArrayLength (name); length > 0 && ! arrayElement (value, length - 1))
+    {
+        reportBadProperty (name, "Expected an array of " + juce::String (length) + " numbers; the transform is ignored.");
+    }
 }
 
 void View::addChild (View* child, int index)
@@ -133,16 +148,16 @@ void View::applyTransform()
     if (const auto* s = props.getVarPointer ("transform-scaleX"))
         transform = juce::AffineTransform::scale (static_cast<float> (*s), 1.0f);
 
-    if (const auto v = floatsOf<2> (props["transform-scale"]))
+    if (const auto v = floatsOf<2> (props[transformScale]))
         transform = juce::AffineTransform::scale ((*v)[0], (*v)[1]);
 
-    if (const auto v = floatsOf<2> (props["transform-translate"]))
+    if (const auto v = floatsOf<2> (props[transformTranslate]))
         transform = juce::AffineTransform::translation ((*v)[0], (*v)[1]);
 
-    if (const auto v = floatsOf<4> (props["transform-scale-translate"]))
+    if (const auto v = floatsOf<4> (props[transformScaleTranslate]))
         transform = juce::AffineTransform::scale ((*v)[0], (*v)[1]).translated ((*v)[2], (*v)[3]);
 
-    if (const auto v = floatsOf<4> (props["transform-scale-pivot"]))
+    if (const auto v = floatsOf<4> (props[transformScalePivot]))
         transform = juce::AffineTransform::scale ((*v)[0], (*v)[1], (*v)[2], (*v)[3]);
 
     if (transform && isUsable (*transform))
@@ -230,6 +245,11 @@ void View::dispatchViewEvent (const juce::String& eventName, const juce::var& ev
 
     if (auto* r = root.get())
         r->viewEventDelivered();
+}
+
+void View::reportBadProperty (const juce::Identifier& name, const juce::String& problem)
+{
+    juce::Logger::writeToLog ("Property \"" + name.toString() + "\": " + problem);
 }
 
 bool View::callScriptFunction (const juce::String& name, const juce::var& argument, const juce::WeakReference<ViewTreeRoot>& root)

@@ -50,6 +50,10 @@ protected:
         further: it must not escape into the framework's callbacks. */
     bool callScriptFunction (const juce::String& name, const juce::var& argument, const juce::WeakReference<ViewTreeRoot>& root);
 
+    /** Writes a property value that the view can't use to the console. Never throws: a
+        property set is part of a script's commit, which an exception would abandon. */
+    static void reportBadProperty (const juce::Identifier& name, const juce::String& problem);
+
     juce::NamedValueSet props;
 
 private:

@@ -41,7 +41,10 @@ ViewRegistry::ViewRegistry (View& rootView)
     shadowViews[rootId] = std::make_unique<ShadowView> (&rootView);
 }
 
-ViewRegistry::~ViewRegistry() = default;
+ViewRegistry::~ViewRegistry()
+{
+    destroyRemovedViews();
+}
 
 int ViewRegistry::viewIdOf (const View& view)
 {
@@ -56,6 +59,16 @@ int ViewRegistry::viewIdOf (const juce::Uuid& uuid)
 void ViewRegistry::registerViewType (const juce::String& typeName, ViewFactory factory)
 {
     viewFactories[typeName] = std::move (factory);
+}
+
+juce::StringArray ViewRegistry::getViewTypeNames() const
+{
+    juce::StringArray names;
+
+    for (const auto& [name, factory] : viewFactories)
+        names.add (name);
+
+    return names;
 }
 
 int ViewRegistry::createViewInstance (const juce::String& typeName)
@@ -197,6 +210,9 @@ void ViewRegistry::addChild (int parentId, int childId, int index)
     if (parentNode == nullptr)
         throw refusal ("A raw text view takes no children.");
 
+    if (levelsAbove (*parentView) + levelsFrom (*childView) > maxTreeDepth)
+        throw refusal ("A view tree can't be more than " + juce::String (maxTreeDepth) + " levels deep.");
+
     auto* oldParent = childView->findParentComponentOfClass<View>();
     const auto childCount = (parentIsText ? countViewChildren (*parentView) : (int) parentNode->getChildren().size())
                           - (oldParent == parentView ? 1 : 0);
@@ -226,6 +242,21 @@ void ViewRegistry::addChild (int parentId, int childId, int index)
     performRootLayout();
 }
 
+template <typename Object>
+void ViewRegistry::release (std::map<int, std::unique_ptr<Object>>& owner, int id, std::vector<std::unique_ptr<Object>>& deferred)
+{
+    const auto found = owner.find (id);
+
+    if (found == owner.end())
+        return;
+
+    auto object = std::move (found->second);
+    owner.erase (found);
+
+    if (deferralDepth > 0)
+        deferred.push_back (std::move (object));
+}
+
 void ViewRegistry::removeChild (int parentId, int childId)
 {
     const auto [parentView, parentNode] = lookupExisting (parentId);
@@ -240,7 +271,7 @@ void ViewRegistry::removeChild (int parentId, int childId)
     collectSubtreeIds (*childView, ids);
 
     for (auto id : ids)
-        views.erase (id);
+        release (views, id, removedViews);
 
     if (childNode == nullptr)
         markTextForMeasuring (parentNode);
@@ -248,9 +279,62 @@ void ViewRegistry::removeChild (int parentId, int childId)
         parentNode->removeChild (childNode);
 
     for (auto id : ids)
-        shadowViews.erase (id);
+        release (shadowViews, id, removedNodes);
 
     performRootLayout();
+}
+
+void ViewRegistry::beginDeferredDestruction()
+{
+    ++deferralDepth;
+}
+
+void ViewRegistry::endDeferredDestruction()
+{
+    --deferralDepth;
+
+    if (! removedViews.empty() || ! removedNodes.empty())
+        triggerAsyncUpdate();
+}
+
+void ViewRegistry::handleAsyncUpdate()
+{
+    if (deferralDepth > 0)
+        triggerAsyncUpdate();
+    else
+        destroyRemovedViews();
+}
+
+void ViewRegistry::destroyRemovedViews()
+{
+    // Front to back, as without deferral: descendants first, then the layout nodes.
+    for (auto& view : removedViews)
+        view.reset();
+
+    removedViews.clear();
+    removedNodes.clear();
+}
+
+int ViewRegistry::levelsAbove (const juce::Component& view)
+{
+    int levels = 0;
+
+    for (auto* ancestor = view.getParentComponent(); ancestor != nullptr; ancestor = ancestor->getParentComponent())
+        if (dynamic_cast<const View*> (ancestor) != nullptr)
+            ++levels;
+
+    return levels;
+}
+
+int ViewRegistry::levelsFrom (const juce::Component& component)
+{
+    // Inner components of views (a scroll view's viewport) add no level of their own.
+    int below = 0;
+
+    for (auto* child : component.getChildren())
+        below = juce::jmax (below, levelsFrom (*child));
+
+    return below + (dynamic_cast<const View*> (&component) != nullptr ? 1 : 0);
 }
 
 void ViewRegistry::collectSubtreeIds (juce::Component& component, std::vector<int>& ids)

@@ -18,11 +18,11 @@ using ViewFactory = std::function<std::pair<std::unique_ptr<View>, std::unique_p
     edits the tree they form below the root view. The script names views by integer ids;
     every operation refuses, with an exception, an id or a change that would leave the
     tree inconsistent, so a faulty script can never reach a dangling view. */
-class ViewRegistry
+class ViewRegistry : private juce::AsyncUpdater
 {
 public:
     explicit ViewRegistry (View& rootView);
-    ~ViewRegistry();
+    ~ViewRegistry() override;
 
     /** The integer id of a view, derived from its uuid. */
     static int viewIdOf (const View& view);
@@ -32,6 +32,9 @@ public:
 
     /** A name registered again replaces the earlier factory. */
     void registerViewType (const juce::String& typeName, ViewFactory factory);
+
+    /** The names of the registered types, in the order of the names. */
+    juce::StringArray getViewTypeNames() const;
 
     int createViewInstance (const juce::String& typeName);
     int createTextViewInstance (const juce::String& text);
@@ -44,11 +47,22 @@ public:
     /** Ignored when the view is not raw text. */
     void setRawTextValue (int id, const juce::String& text);
 
-    /** Index -1 appends; a child that has a parent leaves it first. */
+    /** Index -1 appends; a child that has a parent leaves it first. A change that would put a
+        view more than maxTreeDepth levels below the top of its tree is refused. */
     void addChild (int parentId, int childId, int index);
+
+    /** Layout, flush and paint recurse once per level: a bound that keeps them well inside a
+        1 MB stack, the smallest a host's message thread is likely to have. */
+    static constexpr int maxTreeDepth = 256;
 
     /** Detaches the child and destroys its whole subtree, descendants first. */
     void removeChild (int parentId, int childId);
+
+    /** Between these calls (they nest), removed views leave the tree at once but are
+        destroyed only once the current message is done: a paint that runs script still
+        walks them. */
+    void beginDeferredDestruction();
+    void endDeferredDestruction();
 
     void performRootLayout();
 
@@ -59,6 +73,14 @@ private:
     int store (std::unique_ptr<View> view, std::unique_ptr<ShadowView> node);
     bool isInUse (int id) const;
     static void collectSubtreeIds (juce::Component& component, std::vector<int>& ids);
+    static int levelsAbove (const juce::Component& view);
+    static int levelsFrom (const juce::Component& component);
+
+    /** Takes the object out of the map and destroys it, or keeps it while destruction is deferred. */
+    template <typename Object>
+    void release (std::map<int, std::unique_ptr<Object>>& owner, int id, std::vector<std::unique_ptr<Object>>& deferred);
+    void handleAsyncUpdate() override;
+    void destroyRemovedViews();
 
     int rootId;
     std::map<int, std::unique_ptr<View>> views;
@@ -66,6 +88,11 @@ private:
     std::map<juce::String, ViewFactory> viewFactories;
     int layoutDepth = 0;
     bool layoutRequested = false;
+
+    // Removed while destruction was deferred, descendants first.
+    std::vector<std::unique_ptr<View>> removedViews;
+    std::vector<std::unique_ptr<ShadowView>> removedNodes;
+    int deferralDepth = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ViewRegistry)
 };

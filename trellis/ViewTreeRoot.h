@@ -19,8 +19,38 @@ public:
     /** Called after every view event that reached a script callback. */
     virtual void viewEventDelivered() {}
 
+    /** Held by a view while a script callback runs inside its paint: the views that the
+        callback removes must outlive the paint, which the framework's paint loop still walks. */
+    class PaintCallbackScope
+    {
+    public:
+        explicit PaintCallbackScope (ViewTreeRoot* treeRoot);
+        ~PaintCallbackScope();
+
+    private:
+        juce::WeakReference<ViewTreeRoot> root;
+
+        JUCE_DECLARE_NON_COPYABLE (PaintCallbackScope)
+    };
+
 private:
+    virtual void paintCallbackStarted() {}
+    virtual void paintCallbackFinished() {}
+
     JUCE_DECLARE_WEAK_REFERENCEABLE (ViewTreeRoot)
 };
+
+inline ViewTreeRoot::PaintCallbackScope::PaintCallbackScope (ViewTreeRoot* treeRoot)
+    : root (treeRoot)
+{
+    if (treeRoot != nullptr)
+        treeRoot->paintCallbackStarted();
+}
+
+inline ViewTreeRoot::PaintCallbackScope::~PaintCallbackScope()
+{
+    if (auto* r = root.get())
+        r->paintCallbackFinished();
+}
 
 } // namespace trellis

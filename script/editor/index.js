@@ -1,15 +1,14 @@
 // The editor's application: it needs the editor's parameter natives before it
-// renders anything, then lays out the window from native views.
+// renders anything, then lays out the window from native views. The bundle
+// publishes the wrappers around the natives as its exports.
 import React from 'react';
 import { render } from '../src';
+import { requireParameterNatives } from './parameters';
 import App from './App';
 
-const global = new Function('return this')();
+export {
+  beginParameterChangeGesture, endParameterChangeGesture, setParameterValueNotifyingHost, getParameterValue
+} from './parameters';
 
-['beginParameterChangeGesture', 'endParameterChangeGesture',
- 'setParameterValueNotifyingHost', 'getParameterValue'].forEach(name => {
-  if (!Object.prototype.hasOwnProperty.call(global, name))
-    throw new Error('Native method is not registered: ' + name);
-});
-
+requireParameterNatives();
 render(<App />);

@@ -1,9 +1,24 @@
 // A small application for the tests of the renderer: it builds a tree, shows a
 // branch while the "isAdvanced" config state is true, updates text from a
-// timer and counts mouse presses that bubble. The tests reach the renderer
-// itself through the global __TestRenderer__.
+// timer, counts mouse presses that bubble and shows the version it hears of
+// through a listener that an effect registers. The tests reach React and the
+// shared module itself through the global __TestRenderer__.
 import React from 'react';
-import { render, EventBridge } from '../src';
+import * as Trellis from '../src';
+
+const { render, EventBridge, View, Text } = Trellis;
+
+// React runs effects from a timer, after the render that asked for them.
+function Version() {
+  const [version, setVersion] = React.useState('unknown');
+
+  React.useEffect(() => {
+    EventBridge.on('SET_VERSION', setVersion);
+    return () => EventBridge.removeListener('SET_VERSION', setVersion);
+  }, []);
+
+  return <Text refId="version">{'version ' + version}</Text>;
+}
 
 class App extends React.Component {
   constructor(props) {
@@ -43,14 +58,12 @@ class App extends React.Component {
         </View>
         {advanced ? <View refId="advanced"><Text>advanced</Text></View> : null}
         <View refId="footer" />
+        <Version />
       </View>
     );
   }
 }
 
-const View = 'View';
-const Text = 'Text';
-
 render(<App />);
 
-new Function('return this')().__TestRenderer__ = { React, render };
+new Function('return this')().__TestRenderer__ = Object.assign({ React }, Trellis);

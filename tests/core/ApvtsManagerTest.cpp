@@ -182,3 +182,17 @@ TEST_F (ApvtsManagerTest, channelConfigurationsAreSetByIdAndUnknownIdsAreHarmles
     manager.endChangeGesture ("NoSuchParameter");
     EXPECT_FLOAT_EQ (manager.getValue (Width()), 1.0f);
 }
+
+TEST_F (ApvtsManagerTest, anIdThatNamesNoParameterReadsAsNothing)
+{
+    // Views take their ids from the script, which may name no parameter at all.
+    for (const juce::String id : { "", "NoSuchParameter", "masterGain" })
+    {
+        EXPECT_EQ (manager.getValue (id), 0.0f) << id;
+        EXPECT_EQ (manager.getIntValue (id), 0) << id;
+        EXPECT_EQ (manager.getNormalisedValue (id), 0.0f) << id;
+        EXPECT_EQ (manager.getValueText (id), juce::String()) << id;
+        EXPECT_EQ (manager.getDefaultValue (id), 0.0f) << id;
+        EXPECT_FALSE (manager.getBoolValue (id)) << id;
+    }
+}

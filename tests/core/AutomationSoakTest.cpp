@@ -261,7 +261,7 @@ TEST (AutomationSoak, automationFromTheAudioThreadTakesOnlyTheFrameworksListener
     auto& manager = processor.getApvtsManager();
     const auto followed = [&] { return std::abs (manager.getRadius() - (float) manager.getPosition().length()) < 1.0e-4f; };
 
-    EXPECT_TRUE (klvtest::pumpUntil (followed)) << manager.getRadius() << " for " << manager.getPosition().length();
+    EXPECT_TRUE (klvtest::pumpMessagesUntil (followed)) << manager.getRadius() << " for " << manager.getPosition().length();
 }
 
 TEST (AutomationSoak, aMinuteOfRandomAutomationAndConfigurationSwitchesStaysFiniteAllocationFreeAndLockFree)

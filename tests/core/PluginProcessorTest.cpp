@@ -73,7 +73,7 @@ TEST (KelvaneAudioProcessor, outputIsClippedNaNSafeAndMeteredBeforeTheClip)
     juce::Array<float> peaks;
     const auto meterShows = [&] (float peak)
     {
-        return klvtest::pumpUntil ([&] { processor.getOutputPeakLevels (peaks); return peaks.size() == 4 && std::abs (peaks[0] - peak) < 1.0e-5f; });
+        return klvtest::pumpMessagesUntil ([&] { processor.getOutputPeakLevels (peaks); return peaks.size() == 4 && std::abs (peaks[0] - peak) < 1.0e-5f; });
     };
 
     ASSERT_TRUE (meterShows (0.0f)) << "the meter never fell back";
@@ -201,7 +201,7 @@ TEST (KelvaneAudioProcessor, inputLevelsAreMeasuredPerChannelOfTheCurrentConfigu
 
         // Once the meters' timer has measured the blocks.
         juce::Array<float> rms, peak;
-        EXPECT_TRUE (klvtest::pumpUntil ([&]
+        EXPECT_TRUE (klvtest::pumpMessagesUntil ([&]
         {
             processor.getInputRmsLevels (rms);
             processor.getInputPeakLevels (peak);

@@ -18,7 +18,7 @@ struct ProcessorFixture : public ::testing::Test
 
     /** Runs the chain of change messages between the scene managers that a change made on
         this (message) thread starts. Changes from other threads reach the scene on a timer
-        instead: wait for their result with pumpUntil. */
+        instead: wait for their result with pumpMessagesUntil. */
     static void settle()  { runWaitingMessages(); }
 
     tessaline::PositionList positions()

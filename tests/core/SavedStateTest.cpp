@@ -416,7 +416,7 @@ TEST_F (SavedStateTest, loadFromAnotherThreadRestoresTheValuesBeforeItReturnsAnd
 
     EXPECT_EQ (savedRightAfter, block) << "a save right after the restore writes what was restored";
     EXPECT_FALSE ((bool) processor.configState["isDark"]) << "the settings tree changes on the message thread only";
-    ASSERT_TRUE (klvtest::pumpUntil ([&] { return (bool) processor.configState["isDark"]; })) << "the settings never arrived";
+    ASSERT_TRUE (klvtest::pumpMessagesUntil ([&] { return (bool) processor.configState["isDark"]; })) << "the settings never arrived";
     expectChangedStateLoaded();
 
     // Settings posted for a processor that is gone by the time they would apply do nothing.

@@ -157,7 +157,7 @@ TEST_F (SceneTest, anUpdatePostedForADestroyedManagerIsDropped)
     rotation.reset();
 
     // The live managers update on their timers; the destroyed managers' must do nothing.
-    EXPECT_TRUE (klvtest::pumpUntil ([this] { return std::abs (positions()[0].x - 2.4) < 1.0e-3; }))
+    EXPECT_TRUE (klvtest::pumpMessagesUntil ([this] { return std::abs (positions()[0].x - 2.4) < 1.0e-3; }))
         << "the live managers never updated";
 }
 
@@ -171,7 +171,7 @@ TEST_F (SceneTest, automationFromAnotherThreadReachesTheSceneOnTheMessageThread)
     automation.join();
 
     klvtest::expectNear (positions()[0], { 0.0, 0.0, 0.0 });   // not yet: the message thread's timers take it up
-    EXPECT_TRUE (klvtest::pumpUntil ([this] { return std::abs (manager.getRadius() - 3.0f) < 1.0e-5f; })) << "the scene never followed";
+    EXPECT_TRUE (klvtest::pumpMessagesUntil ([this] { return std::abs (manager.getRadius() - 3.0f) < 1.0e-5f; })) << "the scene never followed";
     klvtest::expectNear (positions()[0], { 0.0, 3.0, 0.0 });
 }
 

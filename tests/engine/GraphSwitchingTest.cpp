@@ -243,7 +243,7 @@ TEST (GraphSwitchingTest, ChainsSwitchedWhileBlocksRunAreNeverDeletedUnderTheAud
         provider.setChannelConfigs (pair.input, pair.output);
 
         if (round % 3 == 0)
-            ASSERT_TRUE (klvtest::pumpUntil ([&] { return factory->lastBuilt == pair && engine.getFadeState() == FadeState::Playing; }))
+            ASSERT_TRUE (klvtest::pumpMessagesUntil ([&] { return factory->lastBuilt == pair && engine.getFadeState() == FadeState::Playing; }))
                 << "the chain of round " << round << " never played";
         else
             klvtest::pumpMessages (35);

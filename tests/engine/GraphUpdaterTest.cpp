@@ -125,7 +125,7 @@ TEST_F (GraphUpdaterTest, PollsOnTheMessageThread)
     client.pending = ChannelConfigPair { 3, 22 };
     EXPECT_TRUE (factory->calls.empty()) << "nothing is built before the message loop runs";
 
-    ASSERT_TRUE (klvtest::pumpUntil ([this] { return ! factory->calls.empty(); })) << "the updater never polled";
+    ASSERT_TRUE (klvtest::pumpMessagesUntil ([this] { return ! factory->calls.empty(); })) << "the updater never polled";
     EXPECT_EQ (factory->calls.size(), 1u);
 }
 

@@ -69,7 +69,7 @@ namespace
 
         void waitForChain()
         {
-            ASSERT_TRUE (klvtest::pumpUntil ([this] { return hasChain(); })) << "the updater never built a chain";
+            ASSERT_TRUE (klvtest::pumpMessagesUntil ([this] { return hasChain(); })) << "the updater never built a chain";
         }
 
         /** A block of ones through the engine: the output is the gain it applied. */
@@ -248,7 +248,7 @@ TEST_F (MainProcessorGraphTest, FadeStatesFollowTheirTransitions)
                 case Block:     caseEngine.processBlock (buffer, midi); break;
                 case Switch:    caseProvider.setOutputConfig (fivePointOne); break;
                 case Chain:
-                    ASSERT_TRUE (klvtest::pumpUntil ([&] { return ! caseEngine.getPendingConfig().has_value(); }))
+                    ASSERT_TRUE (klvtest::pumpMessagesUntil ([&] { return ! caseEngine.getPendingConfig().has_value(); }))
                         << "the updater never built a chain";
                     break;
             }

@@ -38,11 +38,11 @@ inline void runWaitingMessages()
 }
 
 /** Runs the message loop on this (message) thread until the condition holds, or until
-    the patience runs out; true when it held. */
+    the bound passes; true when it held. The verdict is the condition's, never the time. */
 template <typename Condition>
-bool pumpUntil (Condition&& condition, int milliseconds = patienceMilliseconds)
+bool pumpMessagesUntil (Condition&& condition, int boundMilliseconds = patienceMilliseconds)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) boundMilliseconds;
 
     while (! condition())
     {
@@ -61,7 +61,7 @@ inline bool runPostedMessages()
 {
     const auto reached = std::make_shared<std::atomic<bool>> (false);
     juce::MessageManager::callAsync ([reached] { *reached = true; });
-    return pumpUntil ([reached] { return reached->load(); });
+    return pumpMessagesUntil ([reached] { return reached->load(); });
 }
 
 } // namespace klvtest

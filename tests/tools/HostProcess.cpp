@@ -1,5 +1,7 @@
 #include "HostProcess.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 namespace klvtest
 {
 
@@ -26,13 +28,13 @@ juce::File klvBundle()
     return juce::File (KLV_VST3_MODULE_DIR).getParentDirectory().getParentDirectory();
 }
 
-HostRun runHost (const juce::StringArray& arguments)
+HostRun runCommand (const juce::StringArray& program)
 {
     // Through a shell, which keeps stderr apart and turns a crash into 128 + signal.
     const juce::TemporaryFile errors;
     juce::StringArray command { "/bin/sh", "-c", "err=\"$1\"; shift; \"$@\" 2>\"$err\"", "sh",
-                                errors.getFile().getFullPathName(), KLV_HOST_PATH };
-    command.addArray (arguments);
+                                errors.getFile().getFullPathName() };
+    command.addArray (program);
 
     HostRun run;
     juce::ChildProcess process;
@@ -48,10 +50,31 @@ HostRun runHost (const juce::StringArray& arguments)
     return run;
 }
 
+HostRun runHost (const juce::StringArray& arguments)
+{
+    juce::StringArray command { KLV_HOST_PATH };
+    command.addArray (arguments);
+    return runCommand (command);
+}
+
 HostRun runOnBundle (juce::StringArray arguments)
 {
     arguments.insert (0, klvBundle().getFullPathName());
     return runHost (arguments);
+}
+
+juce::AudioBuffer<float> readWav (const juce::File& file)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+
+    if (reader == nullptr)
+        return {};
+
+    juce::AudioBuffer<float> samples ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (&samples, 0, samples.getNumSamples(), 0, true, true);
+    return samples;
 }
 
 } // namespace klvtest

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
-// Runs the built klvhost as a separate process, as a DAW would load the bundle.
+// Runs the built tools (klvhost, klvgui) as separate processes, as a DAW would load the bundle.
 
 namespace klvtest
 {
@@ -24,10 +24,17 @@ struct HostRun
 /** The built VST3 bundle. */
 juce::File klvBundle();
 
-/** Runs klvhost with these arguments; a crash gives 128 + the signal. */
+/** Runs a program (the first word) with its arguments and reads what klvhost prints; a
+    crash gives 128 + the signal. */
+HostRun runCommand (const juce::StringArray& command);
+
+/** Runs klvhost with these arguments. */
 HostRun runHost (const juce::StringArray& arguments);
 
 /** Runs klvhost on the built bundle with these arguments. */
 HostRun runOnBundle (juce::StringArray arguments);
+
+/** The samples of a WAV file that klvhost wrote; none when it cannot be read. */
+juce::AudioBuffer<float> readWav (const juce::File& file);
 
 } // namespace klvtest

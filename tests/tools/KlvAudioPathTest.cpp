@@ -37,20 +37,6 @@ namespace
         ASSERT_TRUE (writer->writeFromAudioSampleBuffer (samples, 0, length));
     }
 
-    juce::AudioBuffer<float> readWav (const juce::File& file)
-    {
-        juce::AudioFormatManager formats;
-        formats.registerBasicFormats();
-        const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-
-        if (reader == nullptr)
-            return {};
-
-        juce::AudioBuffer<float> samples ((int) reader->numChannels, (int) reader->lengthInSamples);
-        reader->read (&samples, 0, samples.getNumSamples(), 0, true, true);
-        return samples;
-    }
-
     /** Per channel, over the measured range: the mean (the signed level of a constant input)
         and the RMS. */
     struct Levels
@@ -155,7 +141,7 @@ namespace
                     {
                         EXPECT_EQ (step["settled"], juce::var (true)) << "the plug-in never sounded before the render";
                         EXPECT_EQ (step["statistics"]["nonFinite"], juce::var (0));
-                        result.push_back (measure (readWav (juce::File (step["file"].toString()))));
+                        result.push_back (measure (klvtest::readWav (juce::File (step["file"].toString()))));
                     }
 
             EXPECT_EQ (result.size(), scenes.size()) << arguments.joinIntoString (" ");
@@ -444,7 +430,7 @@ TEST_F (AudioPath, switchingTheOutputWhileRenderingFadesOutAndInWithoutAClick)
         const auto statistics = run.results[run.results.size() - 1]["statistics"];
         EXPECT_EQ (statistics["nonFinite"], juce::var (0));
 
-        const auto peaks = blockPeaks (readWav (output));
+        const auto peaks = blockPeaks (klvtest::readWav (output));
         ASSERT_GT (peaks.size(), (size_t) switchBlock + 40);
         const auto before = peaks[(size_t) switchBlock - 1], after = peaks.back();
         ASSERT_GT (before, 0.05f);

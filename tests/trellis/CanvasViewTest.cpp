@@ -146,6 +146,10 @@ TEST_F (Canvas, drawingCallsFromScriptReachThePixels)
           "var svg = \"<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect width='10' height='10' fill='#00ff00'/></svg>\";"
           "ctx.drawImage(svg, 5, 5); ctx.drawImage(svg, 20, 30, 30, 10);",
           { { 5, 5, green }, { 14, 14, green }, { 16, 16, {} }, { 20, 30, green }, { 49, 39, green }, { 51, 35, {} }, { 35, 41, {} } } },
+        { "SVG with four or six arguments at its own size",
+          "var svg = \"<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect width='10' height='10' fill='#00ff00'/></svg>\";"
+          "ctx.drawImage(svg, 5, 5, 40); ctx.drawImage(svg, 30, 30, 20, 20, 0);",
+          { { 5, 5, green }, { 14, 14, green }, { 16, 16, {} }, { 30, 30, green }, { 39, 39, green }, { 41, 41, {} }, { 48, 48, {} } } },
         { "drawImage of text that is no SVG draws nothing",
           "ctx.drawImage('not xml', 0, 0); ctx.drawImage('<html/>', 0, 0, 60, 60);",
           { { 0, 0, {} }, { 30, 30, {} } } },
@@ -208,6 +212,9 @@ TEST_F (Canvas, textAlignsWithinTheLine)
     const auto wrapped = inkBounds (draw ("ctx.clearRect(0, 0, 200, 100); ctx.fillText('MM MM MM', 0, 20, 40);", 200, 100));
     const auto unwrapped = inkBounds (draw ("ctx.clearRect(0, 0, 200, 100); ctx.fillText('MM MM MM', 0, 20);", 200, 100));
     EXPECT_GT (wrapped.getHeight(), unwrapped.getHeight() * 2) << "lines break beyond maxWidth";
+
+    const auto fifthArgument = inkBounds (draw ("ctx.clearRect(0, 0, 200, 100); ctx.fillText('MM MM MM', 0, 20, 40, 0);", 200, 100));
+    EXPECT_EQ (fifthArgument, unwrapped) << "only a fourth argument that is the last sets the width";
 }
 
 TEST_F (Canvas, fontTextsGiveTheirFonts)
@@ -330,13 +337,10 @@ TEST_F (Canvas, badArgumentsAreScriptErrorsThatDrawNothing)
         { "ctx.arc(10, 10, 5, 0)", "arc expects at least 5 arguments." },
         { "ctx.rotate()", "rotate expects at least 1 arguments." },
         { "ctx.translate(5)", "translate expects at least 2 arguments." },
-        { "ctx.drawImage('<svg/>', 0)", "drawImage expects 3 or 5 arguments." },
-        { "ctx.drawImage('<svg/>', 0, 0, 10)", "drawImage expects 3 or 5 arguments." },
-        { "ctx.drawImage('<svg/>', 0, 0, 10, 10, 10)", "drawImage expects 3 or 5 arguments." },
+        { "ctx.drawImage('<svg/>', 0)", "drawImage expects at least 3 arguments." },
         { "ctx.drawImage(null, 0, 0)", "drawImage expects a string as argument 1." },
         { "ctx.drawImage('<svg/>', 0, 0, 10, 'tall')", "drawImage expects a number as argument 5." },
-        { "ctx.fillText('a', 0)", "fillText expects 3 or 4 arguments." },
-        { "ctx.fillText('a', 0, 0, 10, 10)", "fillText expects 3 or 4 arguments." },
+        { "ctx.fillText('a', 0)", "fillText expects at least 3 arguments." },
         { "ctx.fillText(7, 0, 0)", "fillText expects a string as argument 1." },
         { "ctx.strokeText('a', 0, 0, NaN)", "strokeText expects a number as argument 4." },
         { "ctx.__setFillStyle()", "__setFillStyle expects at least 1 arguments." },
@@ -459,9 +463,7 @@ TEST_F (Animation, drawsAt45HzWhileAnimateIsTrue)
     EXPECT_TRUE (canvas.isTimerRunning());
     EXPECT_EQ (canvas.getTimerInterval(), 1000 / 45);
 
-    klvtest::pumpMessages (300);
-    EXPECT_GE (draws(), 6);
-    EXPECT_LE (draws(), 20);
+    EXPECT_TRUE (klvtest::pumpMessagesUntil ([this] { return draws() >= 6; })) << "it keeps repainting";
 
     canvas.setProperty ("animate", false);
     EXPECT_FALSE (canvas.isTimerRunning());

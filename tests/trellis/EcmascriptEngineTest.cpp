@@ -363,6 +363,30 @@ TEST_F (Engine, cyclicScriptValuesFailAsScriptErrors)
     EXPECT_THROW (run ("var deeper = 0; for (var i = 0; i < 200; ++i) deeper = { next: deeper }; deeper"), EcmascriptEngine::Error);
 }
 
+TEST_F (Engine, valuesTooLargeToConvertFailAsScriptErrors)
+{
+    std::vector<juce::var> received;
+    engine.registerNativeMethod ("take", [&] (const auto& args) { received.push_back (args.arguments[0]); return juce::var(); });
+    run ("function stretched(length) { var a = [1]; a.length = length; return a; }"
+         "function wide(size) { var row = [], rows = []; for (var i = 0; i < size; ++i) row.push(i);"
+         "  for (var j = 0; j < size; ++j) rows.push(row); return rows; }");
+
+    for (const juce::String value : { "stretched(4e9)", "{ inner: [0, stretched(1 << 30)] }", "wide(2000)" })
+    {
+        SCOPED_TRACE (value);
+        EXPECT_EQ (run ("try { take(" + value + "); 'none' } catch (e) { String(e) }"), juce::var ("RangeError: Value is too large to convert."));
+        EXPECT_THROW (run ("(" + value + ")"), EcmascriptEngine::Error) << "as a completion value";
+    }
+
+    EXPECT_TRUE (received.empty());
+
+    run ("take(stretched(3)); take(wide(500))");
+    ASSERT_EQ (received.size(), 2u);
+    EXPECT_EQ (received[0].size(), 3);
+    EXPECT_EQ (received[1].size(), 500);
+    EXPECT_EQ (received[1][499][499], juce::var (499.0));
+}
+
 TEST_F (Engine, cyclicNativeValuesFailWithoutCorruptingTheEngine)
 {
     juce::DynamicObject::Ptr cyclic (new juce::DynamicObject());

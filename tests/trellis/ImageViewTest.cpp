@@ -1,3 +1,5 @@
+#include "BundledRoot.h"
+#include "RecordingLogger.h"
 #include "Rendering.h"
 #include "ScriptedRoot.h"
 #include "trellis/ImageView.h"
@@ -5,13 +7,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 
 namespace
 {
 using klvtest::render;
 using trellis::ImageView;
-using ::testing::HasSubstr;
 
 const auto red = juce::Colours::red;
 const auto blue = juce::Colours::blue;
@@ -136,39 +136,32 @@ TEST (ImageView, OpacityOfTheViewAndOfTheDrawingMultiply)
     }
 }
 
-TEST (ImageView, BadSourcesThrowAndLeaveTheViewEmpty)
+TEST (ImageView, BadSourcesAreReportedAndShowNothingOrThePreviousPicture)
 {
-    const struct { const char* name; juce::String source; const char* error; } cases[] = {
-        { "jpeg payload", jpegUrl, "Image data url holds no PNG image." },
-        { "truncated png", damagedPngUrl (true), "Image data url holds no PNG image." },
-        { "damaged png", damagedPngUrl (false), "Image data url holds no PNG image." },
-        { "empty payload", "data:image/png;base64,", "Image data url holds no PNG image." },
-        { "no comma", "data:" + pngUrl.fromFirstOccurrenceOf (",", false, false), "Image failed to convert data url." },
-        { "not base64", "data:image/png;base64,iVBO#w0K", "Image failed to convert data url." },
-        { "cut short", pngUrl.dropLastCharacters (1), "Image failed to convert data url." },
-        { "unclosed svg", svg.dropLastCharacters (6), "Image source is neither a data url nor SVG text." },
-        { "mismatched tags", "<svg><g></svg>", "Image source is neither a data url nor SVG text." },
-        { "other markup", "<html></html>", "Image source is neither a data url nor SVG text." },
-        { "plain text", "picture.png", "Image source is neither a data url nor SVG text." },
+    const struct { const char* name; juce::String source; const char* report; bool keepsPicture; } cases[] = {
+        { "jpeg payload", jpegUrl, "Image data url holds no PNG image.", false },
+        { "truncated png", damagedPngUrl (true), "Image data url holds no PNG image.", false },
+        { "damaged png", damagedPngUrl (false), "Image data url holds no PNG image.", false },
+        { "empty payload", "data:image/png;base64,", "Image data url holds no PNG image.", false },
+        { "no comma", "data:" + pngUrl.fromFirstOccurrenceOf (",", false, false), "Image failed to convert data url.", true },
+        { "not base64", "data:image/png;base64,iVBO#w0K", "Image failed to convert data url.", true },
+        { "cut short", pngUrl.dropLastCharacters (1), "Image failed to convert data url.", true },
+        { "unclosed svg", svg.dropLastCharacters (6), "Image source is neither a data url nor SVG text.", false },
+        { "mismatched tags", "<svg><g></svg>", "Image source is neither a data url nor SVG text.", false },
+        { "other markup", "<html></html>", "Image source is neither a data url nor SVG text.", false },
+        { "plain text", "picture.png", "Image source is neither a data url nor SVG text.", false },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         auto view = imageView (pngUrl);
+        klvtest::RecordingLogger log;
 
-        try
-        {
-            view->setProperty ("source", c.source);
-            ADD_FAILURE() << "no error";
-        }
-        catch (const std::logic_error& e)
-        {
-            EXPECT_STREQ (e.what(), c.error);
-        }
-
+        EXPECT_NO_THROW (view->setProperty ("source", c.source));
+        EXPECT_EQ (log.lines, juce::StringArray (juce::String ("Property \"source\": ") + c.report));
         EXPECT_EQ (view->getProps()["source"], juce::var (c.source));
-        expectNear (render (*view), 5, 5, none);
+        expectNear (render (*view), 5, 5, c.keepsPicture ? red : none);
 
         view->setProperty ("source", svg);
         expectNear (render (*view), 5, 5, red); // a good source shows again
@@ -185,26 +178,46 @@ TEST (ImageView, EmptySourceClearsThePictureWithoutAnError)
 //==============================================================================
 using ImageThroughTheBridge = klvtest::ScriptedRoot;
 
-TEST_F (ImageThroughTheBridge, badSourcesAreScriptErrors)
+TEST_F (ImageThroughTheBridge, badSourcesAreNoScriptErrors)
 {
     evaluate ("var image = make('Image', { width: 40, height: 40, source: '" + pngUrl + "' });"
               "N.addChild(root, image);");
     auto* view = viewOf ("image");
     expectNear (render (*view), 5, 5, red);
 
-    const struct { juce::String source; const char* error; } cases[] = {
-        { jpegUrl, "Image data url holds no PNG image." },
-        { "data:iVBORw0KGgo", "Image failed to convert data url." },
-        { "<svg><g></svg>", "Image source is neither a data url nor SVG text." },
-    };
-
-    for (const auto& c : cases)
+    for (const auto& source : { jpegUrl, juce::String ("<svg><g></svg>") })
     {
-        SCOPED_TRACE (c.source.substring (0, 20));
+        SCOPED_TRACE (source.substring (0, 20));
+        klvtest::RecordingLogger log;
         eval ("N.setViewProperty(image, 'source', '" + pngUrl + "')");
-        EXPECT_THAT (errorOf ("N.setViewProperty(image, 'source', '" + c.source + "')").toStdString(), HasSubstr (c.error));
+        EXPECT_EQ (errorOf ("N.setViewProperty(image, 'source', '" + source + "')"), "no error");
+        EXPECT_EQ (log.lines.size(), 1);
         expectNear (render (*view), 5, 5, none);
     }
+}
+
+using ImageInReact = klvtest::BundledRoot;
+
+TEST_F (ImageInReact, aBadSourceInACommitLeavesTheTreeStanding)
+{
+    const auto tree = [] (const juce::String& source)
+    {
+        return "h(T.View, { refId: 'frame' }, h(T.Image, { refId: 'picture', width: 40, height: 40, source: "
+               + juce::JSON::toString (source) + " }))";
+    };
+
+    render (tree (pngUrl));
+    klvtest::RecordingLogger log;
+
+    for (const auto& source : { jpegUrl, juce::String ("data:no,base64 at all"), juce::String ("<html/>") })
+    {
+        SCOPED_TRACE (source.substring (0, 20));
+        EXPECT_EQ (renderError (tree (source)), "no error");
+        ASSERT_EQ (root->getNumChildComponents(), 1) << "React kept the tree";
+        EXPECT_EQ (viewByRef ("frame").getParentComponent(), root.get());
+    }
+
+    EXPECT_EQ (log.lines.size(), 3);
 }
 
 } // namespace

@@ -1,5 +1,9 @@
+#include "BundledRoot.h"
 #include "MouseEvents.h"
+#include "RecordingLogger.h"
+#include "Rendering.h"
 #include "ScriptedRoot.h"
+#include "support/MessagePump.h"
 #include "trellis/ReactApplicationRoot.h"
 #include "trellis/TextShadowView.h"
 #include "trellis/TextView.h"
@@ -7,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -38,18 +43,7 @@ juce::String describe (const juce::Component& component)
     return children.isEmpty() ? description : description + "[" + children.joinIntoString (", ") + "]";
 }
 
-View* findByRef (juce::Component& component, const juce::String& ref)
-{
-    if (auto* view = dynamic_cast<View*> (&component); view != nullptr && view->getRefId() == ref)
-        return view;
-
-    for (auto* child : component.getChildren())
-        if (auto* found = findByRef (*child, ref))
-            return found;
-
-    return nullptr;
-}
-
+using klvtest::findByRef;
 using Root = klvtest::ScriptedRoot;
 
 //==============================================================================
@@ -252,6 +246,39 @@ TEST_F (Root, viewEventsReachTheScriptWithTheirFields)
     EXPECT_THAT (::testing::internal::GetCapturedStderr(), HasSubstr ("Script error in onMouseUp: Error: handler failed"));
 }
 
+TEST_F (Root, scriptErrorsOfViewCallbacksReachTheOwnerAfterTheConsole)
+{
+    klvtest::RecordingLogger log;
+    juce::StringArray reported;
+    root->onScriptError = [&] (const juce::String& message)
+    {
+        reported.add (message);
+        EXPECT_THAT (log.lines.joinIntoString ("\n").toStdString(), HasSubstr (message.toStdString())) << "the console has it first";
+    };
+
+    evaluate ("function failing(what) { return function () { throw new Error(what + ' failed'); }; }"
+              "var box = make('View', { width: 50, height: 20, onMouseDown: failing('press'), onKeyPress: failing('key') });"
+              "var canvas = make('CanvasView', { width: 20, height: 20, onDraw: failing('draw') });"
+              "N.addChild(root, box); N.addChild(root, canvas); N.setViewProperty(box, 'onMeasure', failing('measure'));");
+    auto* box = viewOf ("box");
+
+    const struct { const char* what; std::function<void()> raise; } cases[] = {
+        { "press", [&] { box->mouseDown (klvtest::mouseEventAt (*box, {})); } },
+        { "key", [&] { box->keyPressed (juce::KeyPress ('a', {}, 'a')); } },
+        { "measure", [&] { eval ("N.setViewProperty(box, 'width', 60)"); } },
+        { "draw", [&] { klvtest::render (*root); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        reported.clear();
+        EXPECT_NO_THROW (c.raise());
+        ASSERT_EQ (reported.size(), 1);
+        EXPECT_THAT (reported[0].toStdString(), HasSubstr ("Error: " + std::string (c.what) + " failed"));
+    }
+}
+
 TEST_F (Root, applicationEventsCarryTheirArgumentTypes)
 {
     evaluate ("var received = [];");
@@ -323,12 +350,100 @@ TEST_F (Root, handlersMayChangeTheTreeUnderneathThemselves)
     EXPECT_GT (viewOf ("restless")->getWidth(), 0) << "a handler that never settles does not hang the layout";
 }
 
+TEST_F (Root, onDrawMayRemoveAnyViewThatThePaintWalks)
+{
+    const struct { const char* name; const char* removal; std::vector<const char*> removed; } cases[] = {
+        { "its own view", "N.removeChild(parent, canvas)", { "canvas" } },
+        { "its parent", "N.removeChild(top, parent)", { "canvas", "sibling", "parent" } },
+        { "the whole tree", "N.removeChild(root, top)", { "canvas", "sibling", "parent", "top" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        root->resetViewRegistry();
+        evaluate ("var draws = 0, drawnAfter = false;"
+                  "var canvas = make('CanvasView', { width: 20, height: 20, onDraw: function (ctx) {"
+                  "  if (draws++ === 0) { " + juce::String (c.removal) + "; }"
+                  "  ctx.__setFillStyle('ffff0000'); ctx.fillRect(0, 0, 20, 20); drawnAfter = true; } });"
+                  "var sibling = make('View', { width: 10, height: 10 });"
+                  "var parent = make('View', { width: 40, height: 40 }, [canvas, sibling]);"
+                  "var top = make('View', { width: 60, height: 60 }, [parent]);"
+                  "var kept = make('View', { width: 10, height: 10, 'background-color': 'ff0000ff' });"
+                  "N.addChild(root, top); N.addChild(root, kept);");
+
+        std::vector<juce::Component::SafePointer<View>> removed;
+
+        for (const auto* name : c.removed)
+            removed.emplace_back (viewOf (name));
+
+        klvtest::render (*root);
+        EXPECT_EQ (eval ("drawnAfter"), juce::var (true)) << "the callback went on drawing";
+
+        for (size_t i = 0; i < removed.size(); ++i)
+        {
+            EXPECT_EQ (viewOf (c.removed[i]), nullptr) << c.removed[i] << " left the registry at once";
+            EXPECT_NE (removed[i].getComponent(), nullptr) << c.removed[i] << " outlived the paint";
+        }
+
+        EXPECT_TRUE (klvtest::pumpMessagesUntil ([&] { return std::all_of (removed.begin(), removed.end(), [] (auto& v) { return v == nullptr; }); }))
+            << "destroyed once the paint's message is done";
+
+        const auto image = klvtest::render (*root);
+        const auto keptCentre = viewOf ("kept")->getBounds().getCentre();
+        EXPECT_EQ (image.getPixelAt (keptCentre.x, keptCentre.y), juce::Colour (0xff0000ff)) << "the rest of the tree paints on";
+    }
+}
+
+//==============================================================================
+const auto depthCap = juce::String (trellis::ViewRegistry::maxTreeDepth);
+const auto depthRefusal = "A view tree can't be more than " + depthCap + " levels deep.";
+
+TEST_F (Root, treesGrowToTheDepthCapAndNoFurther)
+{
+    evaluate ("var full = chain(" + depthCap + ");");
+
+    EXPECT_EQ (errorOf ("N.addChild(root, full.top)"), "no error") << "a chain as deep as the cap, attached whole";
+    EXPECT_EQ (errorOf ("N.addChild(full.bottom, make('View'))"), depthRefusal) << "one level more below it";
+    EXPECT_EQ (errorOf ("detached = chain(" + depthCap + " + 1)"), "no error") << "a detached top takes the root's place";
+    EXPECT_EQ (errorOf ("N.addChild(root, detached.top)"), depthRefusal);
+    EXPECT_EQ (errorOf ("N.addChild(detached.bottom, make('View'))"), depthRefusal);
+
+    EXPECT_GT (viewOf ("full.bottom")->getWidth(), 0) << "laid out to the bottom";
+    EXPECT_EQ (errorOf ("N.removeChild(root, full.top)"), "no error");
+}
+
+TEST_F (Root, aTreeAtTheDepthCapLaysOutAndPaintsOnAOneMegabyteStack)
+{
+    evaluate ("var full = chain(" + depthCap + "); N.addChild(root, full.top);");
+
+    struct Worker : juce::Thread
+    {
+        Worker (size_t stackSize, std::function<void()> work) : juce::Thread ("deep tree", stackSize), job (std::move (work)) {}
+        void run() override { job(); }
+        std::function<void()> job;
+    };
+
+   #if defined (__SANITIZE_ADDRESS__)
+    constexpr size_t stackSize = 4 << 20; // the sanitizer's frames are several times larger
+   #else
+    constexpr size_t stackSize = 1 << 20;
+   #endif
+
+    // The message thread only waits meanwhile: one thread at a time touches the tree.
+    Worker worker (stackSize, [this] { root->setSize (200, 120); klvtest::render (*root); });
+    worker.startThread();
+    ASSERT_TRUE (worker.waitForThreadToExit (60000));
+    EXPECT_EQ (viewOf ("full.bottom")->getHeight(), 120) << "laid out anew, to the bottom, at the new size";
+}
+
 //==============================================================================
 TEST_F (Root, hostileCallsAreScriptErrorsAndLeaveTheRootUsable)
 {
     evaluate ("var box = make('View'), child = make('View'), loose = make('View'), removed = make('View');"
-              "var raw = N.createTextViewInstance('raw'), label = make('Text');"
-              "N.addChild(box, child); N.addChild(root, box); N.addChild(root, removed); N.removeChild(root, removed);");
+              "var raw = N.createTextViewInstance('raw'), label = make('Text'), deep = chain(" + depthCap + " - 2);"
+              "N.addChild(box, child); N.addChild(child, deep.top); N.addChild(root, box);"
+              "N.addChild(root, removed); N.removeChild(root, removed);");
     const auto tree = describe (*root);
 
     const struct { const char* call; const char* error; } cases[] = {
@@ -357,6 +472,7 @@ TEST_F (Root, hostileCallsAreScriptErrorsAndLeaveTheRootUsable)
         { "N.addChild(root, removed)", "No view with id" },
         { "N.addChild(box, root)", "The root view can't be added as a child." },
         { "N.addChild(child, box)", "A view can't be added below itself." },
+        { "N.addChild(deep.bottom, loose)", depthRefusal.toRawUTF8() },
         { "N.addChild(box, box)", "A view can't be added below itself." },
         { "N.removeChild(root, loose)", "is not a child of view" },
         { "N.removeChild(root, child)", "is not a child of view" },
@@ -378,36 +494,16 @@ TEST_F (Root, hostileCallsAreScriptErrorsAndLeaveTheRootUsable)
 }
 
 //==============================================================================
-class BundledApplication : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        root->setSize (300, 200);
-        root->evaluate (juce::File (KLV_TEST_APP_BUNDLE));
-    }
-
-    View& viewByRef (const juce::String& ref)
-    {
-        auto* view = findByRef (*root, ref);
-
-        if (view == nullptr)
-            throw std::runtime_error (("no view " + ref).toStdString());
-
-        return *view;
-    }
-
-    std::unique_ptr<ReactApplicationRoot> root = std::make_unique<ReactApplicationRoot>();
-};
+using BundledApplication = klvtest::BundledRoot;
 
 TEST_F (BundledApplication, runsInTheRealEngineWithTheRealBridge)
 {
-    EXPECT_EQ (describe (*root), "View[View(outer)[Text(status)['ready'], View(button)[Text['presses 0 at ']], View(footer)]]")
+    EXPECT_EQ (describe (*root), "View[View(outer)[Text(status)['ready'], View(button)[Text['presses 0 at ']], View(footer), Text(version)['version unknown']]]")
         << "its timer ran in the drain after evaluation";
 
     root->dispatchEvent ("CONFIG_STATE_CHANGE", "isAdvanced", true);
     EXPECT_EQ (describe (*root), "View[View(outer)[Text(status)['ready'], View(button)[Text['presses 0 at ']], "
-                                 "View(advanced)[Text['advanced']], View(footer)]]");
+                                 "View(advanced)[Text['advanced']], View(footer), Text(version)['version unknown']]]");
 
     // Flexbox with web defaults: rows that stretch their children to the full height.
     auto& outer = viewByRef ("outer");
@@ -439,6 +535,32 @@ TEST_F (BundledApplication, runsInTheRealEngineWithTheRealBridge)
     EXPECT_EQ (findByRef (*root, "advanced"), nullptr);
 
     root.reset();
+}
+
+TEST (BundledApplicationStart, listenersThatEffectsRegisterHearTheFirstEvents)
+{
+    ReactApplicationRoot root;
+    root.setSize (300, 200);
+    root.afterBundleEvaluated = [&root] (const juce::File&) { root.dispatchEvent ("SET_VERSION", "1.2.1"); };
+    root.evaluate (juce::File (KLV_TEST_APP_BUNDLE));
+
+    auto* version = findByRef (root, "version");
+    ASSERT_NE (version, nullptr);
+    EXPECT_EQ (describe (*version), "Text(version)['version 1.2.1']");
+}
+
+TEST_F (BundledApplication, timerErrorsReachTheOwnerAndEventErrorsTheCaller)
+{
+    juce::StringArray reported;
+    root->onScriptError = [&] (const juce::String& message) { reported.add (message); };
+
+    root->engine.invoke ("eval", { "setTimeout(function () { throw new Error('timer failed'); }, 0)" });
+    root->dispatchEvent ("SET_VERSION", "1.2.1");
+    ASSERT_EQ (reported.size(), 1) << "the event's drain ran the timer";
+    EXPECT_THAT (reported[0].toStdString(), HasSubstr ("Error: timer failed"));
+
+    EXPECT_THROW (root->dispatchEvent ("error", "no listener"), EcmascriptEngine::Error);
+    EXPECT_EQ (reported.size(), 1);
 }
 
 } // namespace

@@ -201,7 +201,7 @@ protected:
 TEST_F (TestApplication, buildsItsTreeThroughTheBridge)
 {
     EXPECT_EQ (bridge.describe(),
-               "View[View(outer)[Text(status)['waiting'], View(button)[Text['presses 0 at ']], View(footer)]]");
+               "View[View(outer)[Text(status)['waiting'], View(button)[Text['presses 0 at ']], View(footer), Text(version)['version unknown']]]");
 
     EXPECT_EQ (bridge.calls[0], "getRootInstanceId");
     EXPECT_EQ (bridge.calls.indexOf ("addChild 4242 " + juce::String (bridge.findByRef ("outer"))), bridge.calls.size() - 1)
@@ -241,7 +241,7 @@ TEST_F (TestApplication, eventBridgeTogglesABranch)
 
     EXPECT_EQ (bridge.describe(),
                "View[View(outer)[Text(status)['waiting'], View(button)[Text['presses 0 at ']], "
-               "View(advanced)[Text['advanced']], View(footer)]]");
+               "View(advanced)[Text['advanced']], View(footer), Text(version)['version unknown']]]");
     EXPECT_TRUE (bridge.calls.contains ("addChild " + juce::String (bridge.findByRef ("outer")) + " "
                                         + juce::String (bridge.findByRef ("advanced")) + " 2"))
         << "inserted before the footer, at its index";
@@ -250,7 +250,7 @@ TEST_F (TestApplication, eventBridgeTogglesABranch)
     engine.invoke ("__TrellisNative__.dispatchEvent", { "CONFIG_STATE_CHANGE", "isAdvanced", false });
 
     EXPECT_EQ (bridge.describe(),
-               "View[View(outer)[Text(status)['waiting'], View(button)[Text['presses 0 at ']], View(footer)]]");
+               "View[View(outer)[Text(status)['waiting'], View(button)[Text['presses 0 at ']], View(footer), Text(version)['version unknown']]]");
     EXPECT_TRUE (bridge.calls.contains ("removeChild " + juce::String (bridge.findByRef ("outer")) + " " + juce::String (advanced)));
 
     engine.invoke ("__TrellisNative__.dispatchEvent", { "SET_VERSION", "1.2.1" });
@@ -399,31 +399,67 @@ TEST (TimerShim, runsDueTimersInOrderAndReportsTheNextDelay)
     EXPECT_THROW (engine.invoke ("eval", { "setTimeout('not a function', 0)" }), EcmascriptEngine::Error);
 }
 
+TEST (TimerShim, delaysBeyondTheTimerRangeAreNeverDue)
+{
+    EcmascriptEngine engine;
+    RecordingBridge bridge { engine };
+    engine.evaluate (juce::File (KLV_TEST_APP_BUNDLE));
+    engine.invoke ("__TrellisTimers__.drain", {});
+
+    engine.invoke ("eval", { "var ran = [];"
+                             "[Infinity, 1e12, 2147483648].forEach(function (d) { setTimeout(function () { ran.push(d); }, d); });"
+                             "setInterval(function () { ran.push('interval'); }, Infinity);" });
+    EXPECT_EQ ((int) engine.invoke ("__TrellisTimers__.drain", {}), -1) << "nothing falls due";
+    EXPECT_EQ (engine.invoke ("eval", { "ran.join()" }), juce::var (""));
+
+    engine.invoke ("eval", { "setTimeout(function () {}, 2147483647)" });
+    EXPECT_GT ((double) engine.invoke ("__TrellisTimers__.drain", {}), 2147000000.0) << "the largest delay in range waits";
+}
+
 TEST_F (TestApplication, timerPumpRunsTimersFromTheMessageLoop)
 {
     engine.invoke ("eval", { "var fired = [];"
                              "setTimeout(function () { fired.push('later'); }, 40);"
                              "setTimeout(function () { fired.push(typeof undefinedFunction()); }, 0);" });
-    trellis::ScriptTimerPump pump (engine);
+    juce::StringArray errors;
+    trellis::ScriptTimerPump pump (engine, [&] (const juce::String& message) { errors.add (message); });
 
-    ::testing::internal::CaptureStderr();
     pump.drain();
-    EXPECT_THAT (::testing::internal::GetCapturedStderr(), ::testing::HasSubstr ("ReferenceError"));
+    ASSERT_EQ (errors.size(), 1);
+    EXPECT_THAT (errors[0].toStdString(), ::testing::HasSubstr ("ReferenceError")) << "with its stack trace";
+    EXPECT_THAT (errors[0].toStdString(), ::testing::HasSubstr ("undefinedFunction"));
     EXPECT_EQ (statusText(), "Text(status)['ready']");
     EXPECT_EQ (engine.invoke ("eval", { "fired.join()" }), juce::var (""));
 
-    klvtest::pumpMessages (300);
-    EXPECT_EQ (engine.invoke ("eval", { "fired.join()" }), juce::var ("later"));
+    EXPECT_TRUE (klvtest::pumpMessagesUntil ([&] { return engine.invoke ("eval", { "fired.join()" }) == juce::var ("later"); }))
+        << "the pump drains again when the next timer is due";
+    EXPECT_EQ (errors.size(), 1);
+}
+
+TEST (ScriptTimerPump, waitsNeverWhenTheQueueAnswersOutsideTheTimerRange)
+{
+    for (const auto* answer : { "Infinity", "-Infinity", "NaN", "1e12", "1e300" })
+    {
+        SCOPED_TRACE (answer);
+        EcmascriptEngine engine;
+        engine.invoke ("eval", { "var drains = 0; __TrellisTimers__ = { drain: function () { ++drains; return " + juce::String (answer) + "; } };" });
+        trellis::ScriptTimerPump pump (engine, [] (const juce::String& message) { ADD_FAILURE() << message; });
+
+        pump.drain();
+        klvtest::pumpMessages (50);
+        EXPECT_EQ ((int) engine.invoke ("eval", { "drains" }), 1) << "the pump does not poll the queue";
+    }
 }
 
 TEST (ScriptTimerPump, reportsAMissingQueueInsteadOfThrowing)
 {
     EcmascriptEngine engine;
-    trellis::ScriptTimerPump pump (engine);
+    juce::StringArray errors;
+    trellis::ScriptTimerPump pump (engine, [&] (const juce::String& message) { errors.add (message); });
 
-    ::testing::internal::CaptureStderr();
     EXPECT_NO_THROW (pump.drain());
-    EXPECT_THAT (::testing::internal::GetCapturedStderr(), ::testing::HasSubstr ("Script timers failed: ReferenceError"));
+    ASSERT_EQ (errors.size(), 1);
+    EXPECT_THAT (errors[0].toStdString(), ::testing::HasSubstr ("ReferenceError"));
 }
 
 } // namespace

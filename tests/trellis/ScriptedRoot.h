@@ -11,8 +11,9 @@ namespace klvtest
 {
 
 /** An application root of 200 x 100 that runs script through its bridge. The evaluated
-    code starts with helpers: N is the bridge, root the root's id, and
-    make(type, props, children) creates a view, sets its properties and adds its children. */
+    code starts with helpers: N is the bridge, root the root's id,
+    make(type, props, children) creates a view, sets its properties and adds its children,
+    and chain(levels) makes a detached chain of that many views, { top, bottom }. */
 class ScriptedRoot : public ::testing::Test
 {
 protected:
@@ -40,6 +41,15 @@ private:
                                                "  for (var k in props) N.setViewProperty(id, k, props[k]);"
                                                "  (children || []).forEach(function (c) { N.addChild(id, c); });"
                                                "  return id;"
+                                               "}"
+                                               "function chain(levels) {"
+                                               "  var top = make('View', { 'min-width': 1, 'min-height': 1 }), bottom = top;"
+                                               "  for (var i = 1; i < levels; ++i) {"
+                                               "    var next = make('View', { 'min-width': 1, 'min-height': 1 });"
+                                               "    N.addChild(bottom, next);"
+                                               "    bottom = next;"
+                                               "  }"
+                                               "  return { top: top, bottom: bottom };"
                                                "}";
 };
 

@@ -88,11 +88,12 @@ TEST_F (ScrollTree, layoutChangesKeepTheScrollPosition)
         ASSERT_EQ (content().getY(), -60);
 
         eval (c.change);
+        const juce::Rectangle<int> expected (0, -60, 150, c.contentHeight);
 
         if (c.waits)
-            klvtest::pumpMessages (120);
+            klvtest::pumpMessagesUntil ([&] { return content().getBounds() == expected; });
 
-        EXPECT_EQ (content().getBounds(), juce::Rectangle<int> (0, -60, 150, c.contentHeight));
+        EXPECT_EQ (content().getBounds(), expected);
         EXPECT_EQ (content().getCachedFloatBounds(), juce::Rectangle<float> (0.0f, -60.0f, 150.0f, (float) c.contentHeight));
         EXPECT_EQ (viewport().getViewPositionY(), 60);
     }
@@ -106,9 +107,37 @@ TEST_F (ScrollTree, aSecondChildReplacesTheFirst)
 
     EXPECT_EQ (viewport().getViewedComponent(), second);
     EXPECT_TRUE (viewport().isParentOf (second));
-    EXPECT_EQ (first->getParentComponent(), nullptr) << "released from the viewport";
+    EXPECT_FALSE (viewport().isParentOf (first)) << "released from the viewport";
+    EXPECT_FALSE (first->isVisible());
     EXPECT_EQ (viewOf ("content"), first) << "but still held by the registry";
     EXPECT_EQ (second->getHeight(), 80);
+}
+
+TEST_F (ScrollTree, eitherContentOfAReplacementCanBeRemoved)
+{
+    const struct { const char* name; const char* removals; bool scrollViewStays; } cases[] = {
+        { "the replaced one first", "N.removeChild(scroll, content); N.removeChild(scroll, second)", true },
+        { "the shown one first", "N.removeChild(scroll, second); N.removeChild(scroll, content)", true },
+        { "the scroll view with both", "N.removeChild(root, scroll)", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        root->resetViewRegistry();
+        eval ("build(); var second = make('ScrollViewContentView', { height: 80 }); N.addChild(scroll, second)");
+        const juce::Component::SafePointer<View> scroll (viewOf ("scroll")), first (viewOf ("content")), second (viewOf ("second"));
+
+        EXPECT_EQ (errorOf (c.removals), "no error");
+        EXPECT_EQ (first.getComponent(), nullptr);
+        EXPECT_EQ (second.getComponent(), nullptr);
+        EXPECT_EQ (scroll != nullptr, c.scrollViewStays);
+
+        if (auto* view = dynamic_cast<ScrollView*> (scroll.getComponent()))
+        {
+            EXPECT_EQ (view->getViewport().getViewedComponent(), nullptr);
+        }
+    }
 }
 
 TEST_F (ScrollTree, removalDestroysTheContentAndLeavesNothingDangling)

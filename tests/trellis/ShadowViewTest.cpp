@@ -283,17 +283,15 @@ TEST_F (AnimatedTree, ANewPassStartsFromWhereTheViewIs)
 {
     root.set ("layoutAnimated", object ({ { "duration", 2000.0 }, { "frameRate", 60.0 } }));
     root.layOut (300.0f, 100.0f);
-    klvtest::pumpMessages (300);
+    ASSERT_TRUE (klvtest::pumpMessagesUntil ([this] { return child.view->getX() < 100; })) << "on its way";
     const auto reached = child.view->getX();
-    ASSERT_LT (reached, 100);
     ASSERT_GT (reached, 10);
 
     child.set ("margin-left", 200.0);
     root.layOut (300.0f, 100.0f);
     moves.xs.clear();
-    klvtest::pumpMessages (200);
+    ASSERT_TRUE (klvtest::pumpMessagesUntil ([this] { return moves.xs.size() >= 3; }));
 
-    ASSERT_FALSE (moves.xs.empty());
     EXPECT_GE (moves.xs.front(), reached);
     EXPECT_TRUE (std::is_sorted (moves.xs.begin(), moves.xs.end()));
 }

@@ -1,4 +1,5 @@
 #include "MouseEvents.h"
+#include "RecordingLogger.h"
 #include "Rendering.h"
 #include "ScriptCallback.h"
 #include "trellis/View.h"
@@ -231,6 +232,39 @@ TEST (ViewTransform, LastPresentTransformWins)
         view.setFloatBounds (box);
         EXPECT_EQ (view.getCachedFloatBounds(), box);
         EXPECT_EQ (view.getTransform(), c.expected);
+    }
+}
+
+TEST (ViewTransform, ArraysOfTheWrongShapeAreReportedWhenSet)
+{
+    const struct { const char* name; juce::var value; const char* report; } cases[] = {
+        { "transform-scale", 2.0, "Expected an array of 2 numbers" },
+        { "transform-translate", array ({ 3.0 }), "Expected an array of 2 numbers" },
+        { "transform-scale-translate", "1 1 5 5", "Expected an array of 4 numbers" },
+        { "transform-scale-pivot", array ({ 2.0, 2.0, 0.0 }), "Expected an array of 4 numbers" },
+        { "transform-scale", array ({ 2.0, 2.0, 7.0 }), nullptr },
+        { "transform-scale-pivot", array ({ 2.0, 2.0, 0.0, 0.0 }), nullptr },
+        { "transform-scaleX", "wide", nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name + (" " + c.value.toString()));
+        klvtest::RecordingLogger log;
+        View view;
+
+        EXPECT_NO_THROW (view.setProperty (c.name, c.value));
+        view.setFloatBounds ({ 0.0f, 0.0f, 10.0f, 10.0f });
+
+        if (c.report == nullptr)
+        {
+            EXPECT_TRUE (log.lines.isEmpty());
+            continue;
+        }
+
+        ASSERT_EQ (log.lines.size(), 1) << "once, when set, not at every layout";
+        EXPECT_TRUE (log.lines[0].startsWith ("Property \"" + juce::String (c.name) + "\": " + c.report)) << log.lines[0];
+        EXPECT_TRUE (view.getTransform().isIdentity());
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace
@@ -232,6 +233,13 @@ namespace
             ASSERT_NE (library.handle, nullptr) << dlerror();
             definition = library.effect();
             ASSERT_NE (definition, nullptr);
+        }
+
+        /** One of the library's own entry points, of the type the plug-in interface declares. */
+        template <typename Function>
+        static Function entryPoint (const char* name)
+        {
+            return reinterpret_cast<Function> (dlsym (library.handle, name));
         }
 
         inline static const UnityLibrary library;
@@ -510,4 +518,60 @@ TEST_F (UnityHarness, setsAndReadsNormalisedParameters)
             EXPECT_GT (std::strlen (text), 0u);
         }
     }
+}
+
+TEST_F (UnityHarness, theEditorIsPaintedIntoUnitysTextureAndTakesInputFromUnitysThreads)
+{
+    const auto initialiseTexture = entryPoint<decltype (&unityInitialiseTexture)> ("unityInitialiseTexture");
+    const auto renderCallbackOf = entryPoint<decltype (&getRenderCallback)> ("getRenderCallback");
+    const auto mouseDown = entryPoint<decltype (&unityMouseDown)> ("unityMouseDown");
+    const auto mouseDrag = entryPoint<decltype (&unityMouseDrag)> ("unityMouseDrag");
+    const auto mouseUp = entryPoint<decltype (&unityMouseUp)> ("unityMouseUp");
+    const auto keyEvent = entryPoint<decltype (&unityKeyEvent)> ("unityKeyEvent");
+    const auto setScreenBounds = entryPoint<decltype (&unitySetScreenBounds)> ("unitySetScreenBounds");
+    ASSERT_TRUE (initialiseTexture && renderCallbackOf && mouseDown && mouseDrag && mouseUp && keyEvent && setScreenBounds);
+
+    // Unity's texture, filled with a marker; it outlives the effect and its editor.
+    constexpr juce::uint8 marker = 0x5a;
+    std::vector<juce::uint8> texture;
+    EffectInstance effect (*definition);
+    ASSERT_TRUE (effect.created);
+
+    float id = -1.0f;
+    float size[6] = {};
+    definition->getFloatBuffer (&effect.state, "ID", &id, 1);
+    definition->getFloatBuffer (&effect.state, "Size", size, 6);
+    ASSERT_GE (id, 0.0f);
+    EXPECT_EQ (size[0], 1030.0f);
+    EXPECT_EQ (size[1], 658.0f);
+
+    const auto width = (int) size[0], height = (int) size[1];
+    texture.assign ((size_t) (width * height * 4), marker);
+    initialiseTexture ((int) id, texture.data(), width, height);
+
+    // Unity's render thread asks for a frame; the library's message thread paints it.
+    const auto paintFromRenderThread = [&]
+    {
+        std::fill (texture.begin(), texture.end(), marker);
+        std::thread ([&] { renderCallbackOf() ((int) id); }).join();
+
+        const auto painted = [&] { return std::count (texture.begin(), texture.end(), marker) < (std::ptrdiff_t) texture.size() / 2; };
+
+        for (int i = 0; i < 1000 && ! painted(); ++i)
+            juce::Thread::sleep (10);
+
+        return painted();
+    };
+
+    EXPECT_TRUE (paintFromRenderThread()) << "the editor never reached the texture";
+
+    // Input from Unity's main thread, here, while the library's own thread runs the editor.
+    mouseDown ((int) id, 100.0f, 100.0f, UnityEventModifiers (0), 0);
+    mouseDrag ((int) id, 140.0f, 80.0f, UnityEventModifiers::shift, 0);
+    mouseUp ((int) id, 140.0f, 80.0f, UnityEventModifiers (0));
+    keyEvent ((int) id, 'a', UnityEventModifiers (0), "a");
+    keyEvent ((int) id, 13, UnityEventModifiers::control, "");
+    setScreenBounds ((int) id, 20.0f, 30.0f, (float) width, (float) height);
+
+    EXPECT_TRUE (paintFromRenderThread()) << "the editor stopped painting after the input";
 }

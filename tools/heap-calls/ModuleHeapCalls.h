@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -26,15 +25,20 @@ struct HeapCallCount
 
 /** Counts the heap calls (malloc, free and their kin, and the allocation and release
     operators) that one loaded module makes itself, on the calling thread, while some code
-    runs: how a host, or a harness standing in for one, watches a plug-in's library. The
-    program that links this defines those functions and exports them, so that every module
-    of the process reaches them; a call counts when its return address lies in the module.
-    What other libraries allocate on the module's behalf is left out.
+    runs: how a host, or a harness standing in for one, watches a plug-in's library. What
+    other libraries allocate on the module's behalf is left out. How the calls are seen is
+    the platform's part: on Linux the program that links this defines the heap functions and
+    exports them, so that every module of the process reaches them, and a call counts when
+    its return address lies in the module (calls through the operators are told apart); on
+    Windows the module's imports of the C runtime's and the system's heap functions are
+    pointed at counting ones, which pass each call on (the operators call those, so none is
+    told apart).
 */
 namespace ModuleHeapCalls
 {
     /** Watches the loaded object whose file lies inside this folder (a bundle, or the folder
-        of a library or of this program); false when none does. Call it before counting. */
+        of a library or of this program); false when none does. Call it before counting.
+        Platform part. */
     bool watchModuleIn (const std::string& folder);
 
     /** Arms counting on this thread while it lives, from zero; scopes do not nest. */
@@ -58,10 +62,10 @@ namespace ModuleHeapCalls
         return scope.getCount();
     }
 
-    // For the program's own heap functions and operators: each notes its caller first.
-    void noteAllocationBy (const void* caller, bool throughOperator) noexcept;
-    void releaseFor (const void* caller, void* block, bool throughOperator) noexcept;
-    void* operatorBlockFor (const void* caller, std::size_t size, std::size_t alignment);
+    /** For the platform part: notes one call of the watched module on this thread, which
+        counts while a scope is armed here. Neither allocates nor locks. */
+    void noteAllocation (bool throughOperator) noexcept;
+    void noteRelease (bool throughOperator) noexcept;
 }
 
 } // namespace tessaline::host

@@ -1,4 +1,4 @@
-#include "heap-calls/ModuleHeapCalls.h"
+#include "heap-calls/ProgramHeapFunctions.h"
 
 #include <cstddef>
 #include <new>

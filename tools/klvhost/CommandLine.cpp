@@ -33,30 +33,37 @@ int parseInteger (const juce::String& text, const juce::String& what, int minimu
     return (int) value;
 }
 
+void takeBundle (const juce::String& argument, juce::File& bundle)
+{
+    if (argument.startsWith ("-"))
+        throw HostError ("unknown option '" + argument + "'");
+
+    if (bundle != juce::File())
+        throw HostError ("unexpected argument '" + argument + "'");
+
+    bundle = juce::File::getCurrentWorkingDirectory().getChildFile (argument);
+}
+
+void checkComplete (const juce::File& bundle, const juce::String& settingAfterLastStep)
+{
+    if (bundle == juce::File())
+        throw HostError ("no plug-in bundle given (see --help)");
+
+    // A setting acts on the steps after it: one that no step follows would be lost.
+    if (settingAfterLastStep.isNotEmpty())
+        throw HostError (settingAfterLastStep + " is given after the last step, which it would not reach");
+}
+
+juce::String ArgumentReader::valueOf (const juce::String& option)
+{
+    if (atEnd())
+        throw HostError (option + " needs a value");
+
+    return take();
+}
+
 namespace
 {
-    /** Hands out the arguments one by one, failing when an option lacks its value. */
-    class ArgumentReader
-    {
-    public:
-        explicit ArgumentReader (const juce::StringArray& argumentsToRead) : arguments (argumentsToRead) {}
-
-        bool atEnd() const              { return next >= arguments.size(); }
-        juce::String take()             { return arguments[next++]; }
-
-        juce::String valueOf (const juce::String& option)
-        {
-            if (atEnd())
-                throw HostError (option + " needs a value");
-
-            return take();
-        }
-
-    private:
-        const juce::StringArray& arguments;
-        int next = 0;
-    };
-
     juce::File fileFrom (const juce::String& path)
     {
         return juce::File::getCurrentWorkingDirectory().getChildFile (path);
@@ -171,6 +178,8 @@ CommandLine CommandLine::parse (const juce::StringArray& arguments)
             add (step (Action::Kind::saveState, argument, reader.valueOf (argument)));
         else if (argument == "--load-state")
             add (step (Action::Kind::loadState, argument, reader.valueOf (argument)));
+        else if (argument == "--show-editor")
+            add (step (Action::Kind::showEditor, argument, reader.valueOf (argument)));
         else if (argument == "--change-at")
         {
             const auto milliseconds = parseInteger (reader.valueOf (argument), "change time", 0, 3600000);
@@ -189,23 +198,12 @@ CommandLine CommandLine::parse (const juce::StringArray& arguments)
             settings.blockSizes = parseBlockSizes (reader.valueOf (argument));
         else if (argument == "--settle-ms")
             settings.settleMilliseconds = parseInteger (reader.valueOf (argument), "settle time", 0, 60000);
-        else if (argument.startsWith ("-"))
-            throw HostError ("unknown option '" + argument + "'");
-        else if (result.bundle == juce::File())
-            result.bundle = fileFrom (argument);
         else
-            throw HostError ("unexpected argument '" + argument + "'");
+            takeBundle (argument, result.bundle);
     }
 
-    if (result.helpRequested)
-        return result;
-
-    if (result.bundle == juce::File())
-        throw HostError ("no plug-in bundle given (see --help)");
-
-    // A setting acts on the steps after it: one that no step follows would be lost.
-    if (settingAfterLastStep.isNotEmpty())
-        throw HostError (settingAfterLastStep + " is given after the last step, which it would not reach");
+    if (! result.helpRequested)
+        checkComplete (result.bundle, settingAfterLastStep);
 
     return result;
 }
@@ -228,6 +226,7 @@ juce::String CommandLine::usage()
            "  --render OUT.wav           render the input (or the embedded demo) to 32-bit float WAV\n"
            "  --save-state FILE          write the plug-in state\n"
            "  --load-state FILE          restore the plug-in state\n"
+           "  --show-editor FILE         show the editor in a window until FILE exists\n"
            "settings (each acts on the steps after it):\n"
            "  --input IN.wav             render this file instead of the embedded demo\n"
            "  --sample-rate HZ           render rate (default 48000)\n"

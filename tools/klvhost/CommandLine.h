@@ -52,7 +52,7 @@ struct RenderSettings
 /** One step of a session; steps run in the order they were given. */
 struct Action
 {
-    enum class Kind { info, layout, set, setNormalised, render, saveState, loadState };
+    enum class Kind { info, layout, set, setNormalised, render, saveState, loadState, showEditor };
 
     Kind kind;
     juce::String argument;      // a file, or "parameter=value"
@@ -74,6 +74,27 @@ struct CommandLine
     static CommandLine parse (const juce::StringArray& arguments);
     static juce::String usage();
 };
+
+/** Hands out the arguments one by one, failing when an option lacks its value. */
+class ArgumentReader
+{
+public:
+    explicit ArgumentReader (const juce::StringArray& argumentsToRead) : arguments (argumentsToRead) {}
+
+    bool atEnd() const              { return next >= arguments.size(); }
+    juce::String take()             { return arguments[next++]; }
+    juce::String valueOf (const juce::String& option);
+
+private:
+    const juce::StringArray& arguments;
+    int next = 0;
+};
+
+/** Takes an argument that is no option as the bundle; throws for an unknown option or a second bundle. */
+void takeBundle (const juce::String& argument, juce::File& bundle);
+
+/** Throws unless the bundle was given and a step follows the last setting. */
+void checkComplete (const juce::File& bundle, const juce::String& settingAfterLastStep);
 
 /** The whole text as a finite number, or a HostError naming what was expected. */
 double parseNumber (const juce::String& text, const juce::String& what);

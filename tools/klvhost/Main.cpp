@@ -1,5 +1,6 @@
 #include "heap-calls/ModuleHeapCalls.h"
 #include "klvhost/CommandLine.h"
+#include "klvhost/EditorWindow.h"
 #include "klvhost/ParameterControl.h"
 #include "klvhost/PluginHost.h"
 #include "klvhost/PluginIdentity.h"
@@ -34,6 +35,7 @@ namespace
             case Action::Kind::render:          return render (host, action.settings, file);
             case Action::Kind::saveState:       return StateFile (instance).save (file);
             case Action::Kind::loadState:       return StateFile (instance).load (file);
+            case Action::Kind::showEditor:      return EditorWindow::showUntil (instance, file);
         }
 
         return {};

@@ -70,18 +70,28 @@ namespace
 
         return sets;
     }
+
+    juce::File findModuleLibrary (const juce::File& bundle)
+    {
+        const auto libraries = bundle.getChildFile ("Contents").findChildFiles (juce::File::findFiles, true, "*.so;*.vst3");
+        return libraries.isEmpty() ? juce::File() : libraries.getFirst();
+    }
 }
 
 PluginHost::PluginHost (const juce::File& bundleToLoad, double rate, int size)
-    : bundle (bundleToLoad), sampleRate (rate), blockSize (size)
+    : bundle (bundleToLoad), moduleLibrary (findModuleLibrary (bundleToLoad)), sampleRate (rate), blockSize (size)
 {
     if (! bundle.exists())
         throw HostError ("no such plug-in bundle: " + bundle.getFullPathName());
 
     formats.addFormat (new juce::VST3PluginFormat());
+    auto& format = *formats.getFormat (0);
 
+    // The framework's Linux host opens a bundle; its Windows host only the module file.
+    const auto path = format.fileMightContainThisPluginType (bundle.getFullPathName()) ? bundle.getFullPathName()
+                                                                                      : moduleLibrary.getFullPathName();
     juce::OwnedArray<juce::PluginDescription> types;
-    formats.getFormat (0)->findAllTypesForFile (types, bundle.getFullPathName());
+    format.findAllTypesForFile (types, path);
 
     if (types.isEmpty())
         throw HostError ("no VST3 plug-in found in " + bundle.getFullPathName());

@@ -17,6 +17,10 @@ public:
     const juce::PluginDescription& getDescription() const      { return description; }
     const juce::File& getBundle() const                         { return bundle; }
 
+    /** The bundle's module library, in its architecture folder: KLV.so on Linux, KLV.vst3
+        on Windows. */
+    const juce::File& getModuleLibrary() const                  { return moduleLibrary; }
+
     /** Offers the plug-in main buses of these channel counts as a VST3 host does (the
         lowest speakers of the mask); throws when it refuses. An accepted layout is then
         taken over for rendering if the framework's host can carry it. */
@@ -30,7 +34,7 @@ private:
     juce::String takeOverForRendering (int inputs, int outputs);
     std::pair<int, int> heldChannelCounts() const;
 
-    juce::File bundle;
+    juce::File bundle, moduleLibrary;
     double sampleRate;
     int blockSize;
     juce::AudioPluginFormatManager formats;

@@ -7,8 +7,6 @@ JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow", "-Wnon-virtual-dtor")
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
-#include <dlfcn.h>
-
 namespace tessaline::host
 {
 
@@ -30,49 +28,22 @@ namespace
 
         return buses;
     }
-
-    juce::File findModuleLibrary (const juce::File& bundle)
-    {
-        const auto libraries = bundle.getChildFile ("Contents").findChildFiles (juce::File::findFiles, true, "*.so");
-        return libraries.isEmpty() ? juce::File() : libraries.getFirst();
-    }
-
-    /** Keeps a shared library open for as long as it lives. */
-    struct LibraryHandle
-    {
-        explicit LibraryHandle (const juce::File& file)
-        {
-            // The format manager has loaded the module already: share its handle.
-            handle = dlopen (file.getFullPathName().toRawUTF8(), RTLD_LAZY | RTLD_NOLOAD);
-
-            if (handle == nullptr)
-                handle = dlopen (file.getFullPathName().toRawUTF8(), RTLD_LAZY | RTLD_LOCAL);
-        }
-
-        ~LibraryHandle()
-        {
-            if (handle != nullptr)
-                dlclose (handle);
-        }
-
-        void* handle = nullptr;
-        JUCE_DECLARE_NON_COPYABLE (LibraryHandle)
-    };
 }
 
-juce::String PluginIdentity::readClassId (const juce::File& bundle)
+juce::String PluginIdentity::readClassId (const juce::File& moduleLibrary)
 {
-    const LibraryHandle library (findModuleLibrary (bundle));
+    // The format manager has loaded the module already: this shares it.
+    juce::DynamicLibrary library;
 
-    if (library.handle == nullptr)
-        throw HostError ("cannot open the module library of " + bundle.getFullPathName());
+    if (! library.open (moduleLibrary.getFullPathName()))
+        throw HostError ("cannot open the module library " + moduleLibrary.getFullPathName());
 
     using FactoryEntry = Steinberg::IPluginFactory* (PLUGIN_API*)();
-    const auto entry = reinterpret_cast<FactoryEntry> (dlsym (library.handle, "GetPluginFactory"));
+    const auto entry = reinterpret_cast<FactoryEntry> (library.getFunction ("GetPluginFactory"));
     auto* factory = entry != nullptr ? entry() : nullptr;
 
     if (factory == nullptr)
-        throw HostError ("the module of " + bundle.getFullPathName() + " has no plug-in factory");
+        throw HostError ("the module " + moduleLibrary.getFullPathName() + " has no plug-in factory");
 
     juce::String classId;
 
@@ -82,7 +53,12 @@ juce::String PluginIdentity::readClassId (const juce::File& bundle)
 
         if (factory->getClassInfo (i, &info) == Steinberg::kResultOk
             && std::strncmp (info.category, kVstAudioEffectClass, sizeof (info.category)) == 0)
-            classId = juce::String::toHexString (info.cid, (int) sizeof (info.cid), 0).toUpperCase();
+        {
+            // As text, the same on every platform (Windows keeps the bytes in COM's order).
+            Steinberg::char8 text[33] {};
+            Steinberg::FUID::fromTUID (info.cid).toString (text);
+            classId = juce::String (text);
+        }
     }
 
     factory->release();
@@ -118,7 +94,7 @@ juce::var PluginIdentity::describe (PluginHost& host)
     plugin->setProperty ("version", description.version);
     plugin->setProperty ("category", description.category);
     plugin->setProperty ("format", description.pluginFormatName);
-    plugin->setProperty ("classId", readClassId (host.getBundle()));
+    plugin->setProperty ("classId", readClassId (host.getModuleLibrary()));
     plugin->setProperty ("file", description.fileOrIdentifier);
     plugin->setProperty ("latencySamples", instance.getLatencySamples());
 

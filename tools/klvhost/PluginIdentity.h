@@ -10,8 +10,8 @@ struct PluginIdentity
 {
     static juce::var describe (PluginHost& host);
 
-    /** The 16-byte class id of the bundle's audio module, as 32 upper-case hex digits. */
-    static juce::String readClassId (const juce::File& bundle);
+    /** The 16-byte class id of the audio module in this library, as 32 upper-case hex digits. */
+    static juce::String readClassId (const juce::File& moduleLibrary);
 
     static juce::var describeParameter (const juce::AudioProcessorParameter& parameter);
 };

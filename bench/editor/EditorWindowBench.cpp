@@ -1,0 +1,121 @@
+// The editor in a window, as a DAW shows it: the built VST3 bundle hosted by klvgui on a
+// private X server. Prints how long the editor takes from being asked for to its first frame
+// on screen, the resident memory an open editor adds in each of its four appearances (each in
+// a host of its own, so that one appearance's leftovers weigh on no other), and its idle
+// cost: the process's CPU share with the editor open minus with it closed, measured in turns
+// in the one run (the median of the differences), so that the machine's own load, which
+// wanders, weighs on both alike.
+
+#include "tools/GuiProcess.h"
+
+#include <algorithm>
+#include <iostream>
+#include <vector>
+
+namespace
+{
+    constexpr int idleRounds = 3;
+    constexpr int furtherOpenings = 4;
+    const juce::String settleMs { "2000" }, idleMs { "5000" };
+
+    double median (std::vector<double> values)
+    {
+        std::sort (values.begin(), values.end());
+        return values[values.size() / 2];
+    }
+
+    juce::String row (const juce::String& name, const juce::String& value)
+    {
+        return name.paddedRight (' ', 40) + value + "\n";
+    }
+
+    struct Appearance { const char* name; const char* isAdvanced; const char* isDark; };
+
+    const Appearance appearances[] {
+        { "basic, light", "0", "0" },
+        { "basic, dark", "0", "1" },
+        { "advanced, light", "1", "0" },
+        { "advanced, dark", "1", "1" },
+    };
+
+    juce::String milliseconds (double ms)  { return juce::String (juce::roundToInt (ms)) + " ms"; }
+    juce::String megabytes (double bytes)   { return juce::String (bytes / (1024.0 * 1024.0), 1) + " M"; }
+    juce::String percent (double share)     { return juce::String (share * 100.0, 1) + " % of a core"; }
+
+    bool succeeded (const klvtest::HostRun& run)
+    {
+        if (run.exitCode == 0 && run.results.isArray())
+            return true;
+
+        std::cerr << "klv_editor_bench: klvgui failed: " << run.err << std::endl;
+        return false;
+    }
+
+    juce::int64 residentBytesOf (const juce::var& wait)   { return (juce::int64) wait["residentBytes"]; }
+
+    /** The growth of a fresh host's resident memory from the plug-in loaded in this appearance
+        to its editor open and at rest; -1 when klvgui failed. */
+    double residentMemoryAdded (const Appearance& appearance)
+    {
+        const auto run = klvtest::runGui ({ "--config", juce::String ("isAdvanced=") + appearance.isAdvanced,
+                                            "--config", juce::String ("isDark=") + appearance.isDark,
+                                            "--wait", settleMs, "--open", "--wait", settleMs, "--close" });
+
+        if (! succeeded (run))
+            return -1.0;
+
+        const auto waits = run.steps ("wait");
+        return (double) (residentBytesOf (waits[1]) - residentBytesOf (waits[0]));
+    }
+}
+
+int main()
+{
+    // Idle with the plug-in loaded, then idle open and idle closed in turn; then the openings.
+    juce::StringArray steps { "--wait", settleMs };
+
+    for (int round = 0; round < idleRounds; ++round)
+        steps.addArray ({ "--open", "--wait", settleMs, "--wait", idleMs, "--close", "--wait", settleMs, "--wait", idleMs });
+
+    for (int i = 0; i < furtherOpenings; ++i)
+        steps.addArray ({ "--open", "--close" });
+
+    const auto run = klvtest::runGui (steps);
+
+    if (! succeeded (run))
+        return 1;
+
+    // The waits come as: before opening, then per round open (settle, idle) and closed (settle, idle).
+    const auto waits = run.steps ("wait");
+    const auto opens = run.steps ("open");
+    std::vector<double> openMs, cpuOpen, cpuClosed, cpuCost;
+
+    for (const auto& open : opens)
+        openMs.push_back ((double) open["openMs"]);
+
+    for (int round = 0; round < idleRounds; ++round)
+    {
+        cpuOpen.push_back ((double) waits[2 + round * 4]["cpuShare"]);
+        cpuClosed.push_back ((double) waits[4 + round * 4]["cpuShare"]);
+        cpuCost.push_back (cpuOpen.back() - cpuClosed.back());
+    }
+
+    std::cout << "the editor in a window (VST3 through klvgui, private Xvfb, software rendering)\n"
+              << row ("opening, the first", milliseconds (openMs.front()))
+              << row ("opening, median of " + juce::String ((int) openMs.size()), milliseconds (median (openMs)))
+              << row ("idle CPU, editor open", percent (median (cpuOpen)))
+              << row ("idle CPU, editor closed", percent (median (cpuClosed)))
+              << row ("idle cost of the open editor", percent (median (cpuCost)));
+
+    for (const auto& appearance : appearances)
+    {
+        const auto added = residentMemoryAdded (appearance);
+
+        if (added < 0.0)
+            return 1;
+
+        std::cout << row ("resident memory added, " + juce::String (appearance.name), megabytes (added)) << std::flush;
+    }
+
+    return 0;
+}

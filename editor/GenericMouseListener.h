@@ -1,0 +1,63 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace tessaline
+{
+
+class ApvtsManager;
+
+/** Edits one parameter with the mouse: a drag moves it by the pixels moved right and up,
+    the wheel steps it, a Ctrl-press resets it. A press opens a change gesture that the
+    release closes. A parameter id that names no parameter (a script typo) edits nothing. */
+class GenericMouseListener : public juce::MouseListener
+{
+public:
+    GenericMouseListener (const juce::String& paramId, ApvtsManager& manager, float sensitivity);
+
+    /** The normalised default, written outside any gesture. */
+    virtual void resetToDefault();
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+
+    virtual bool isMouseBlocked()  { return false; }
+    virtual void clickedWithoutChange() {}
+    virtual void beginChange (const juce::String& id);
+    virtual void endChange (const juce::String& id);
+    /** Real units; the parameter keeps its range. */
+    virtual void applyValue (const juce::String& id, float value);
+
+    /** Ends the gesture that a press opened, if it is still open: the component pressed
+        may go before its release reaches this listener. */
+    void endOpenGesture();
+
+    bool hasOpenGesture() const noexcept  { return openGestureId.isNotEmpty(); }
+
+    juce::String paramId;
+
+protected:
+    /** Whether the id names a parameter and the mouse is free to edit it. */
+    bool canEdit();
+
+    /** The press: the reset on Ctrl, then the gesture, remembering where it started. */
+    void press (const juce::MouseEvent& e, juce::Point<int> position);
+
+    /** Pixels moved right plus pixels moved up since the previous event. */
+    int takeMovement (juce::Point<int> position);
+
+    float startValue = 0.0f;
+    juce::Point<int> lastMousePosition;
+    ApvtsManager* apvtsManager;
+    float sensitivity;
+
+private:
+    // The gesture the press opened, ended at the release whatever happens in between.
+    juce::String openGestureId;
+
+    JUCE_DECLARE_NON_COPYABLE (GenericMouseListener)
+};
+
+} // namespace tessaline

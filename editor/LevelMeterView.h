@@ -1,0 +1,51 @@
+#pragma once
+
+#include "trellis/View.h"
+
+#include <cstdint>
+
+namespace tessaline
+{
+
+struct IOLevelProviderInterface;
+
+/** The input or output level: one vertical bar per channel of the current configuration,
+    each with a clip indicator that stays lit until the meter is clicked. Levels rise at once
+    and fall by a fixed rate. The property "drawMode" (0 to 2) lays the bars out from the left,
+    centred, or over the whole width. */
+class LevelMeterView : public trellis::View,
+                       private juce::Timer
+{
+public:
+    enum MeterKind { input = 0, output = 1 };
+
+    LevelMeterView (IOLevelProviderInterface* levelProvider, int meterKind);
+
+    /** Reads the levels and lets the shown ones fall for the time passed since the last read. */
+    void updateLevels (double elapsedSeconds);
+
+    int getNumChannels() const                  { return displayLevelsDb.size(); }
+    float getDisplayLevelDb (int channel) const { return displayLevelsDb[channel]; }
+    bool isClipLit (int channel) const          { return clipFlags[channel]; }
+
+    void paint (juce::Graphics& g) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+
+private:
+    struct BarLayout;
+
+    void timerCallback() override;
+    BarLayout layOutBars (float width) const;
+    void paintBar (juce::Graphics& g, float x, float barWidth, float levelDb, bool clipLit) const;
+
+    IOLevelProviderInterface* levelProvider;
+    int meterKind;
+    juce::Array<float> displayLevelsDb;
+    juce::Array<float> rawLevels;
+    juce::Array<bool> clipFlags;
+    std::int64_t lastTickNs;
+
+    JUCE_DECLARE_NON_COPYABLE (LevelMeterView)
+};
+
+} // namespace tessaline

@@ -1,0 +1,131 @@
+#include "editor/KelvaneAudioProcessorEditor.h"
+
+#include "core/ParameterIds.h"
+#include "core/PluginProcessor.h"
+#include "editor/AboutBGView.h"
+#include "editor/AdvancedModeSwitch.h"
+#include "editor/AzimuthKnobView.h"
+#include "editor/AzimuthLabelView.h"
+#include "editor/BackgroundImageView.h"
+#include "editor/ChannelConfigSelect.h"
+#include "editor/DarkModeSwitch.h"
+#include "editor/DistanceAttLinkSwitch.h"
+#include "editor/DistanceAttPlotView.h"
+#include "editor/DistanceAttSelectView.h"
+#include "editor/ElevationKnobView.h"
+#include "editor/ElevationLabelView.h"
+#include "editor/GenericLabelView.h"
+#include "editor/KnobView.h"
+#include "editor/LeftPanAreaView.h"
+#include "editor/LevelMeterView.h"
+#include "editor/MasterGainSliderView.h"
+#include "editor/ModalView.h"
+#include "editor/RadianLabelView.h"
+#include "editor/RadiusKnobView.h"
+#include "editor/RadiusLabelView.h"
+#include "editor/ScaleLabelView.h"
+#include "editor/ScaleLinkSwitch.h"
+#include "editor/TranscodingQualitySlider.h"
+
+namespace tessaline
+{
+
+namespace
+{
+    using ViewPointer = std::unique_ptr<trellis::View>;
+
+    /** Makes a view from what the editor holds at the moment the script asks for it. */
+    using MakeView = ViewPointer (*) (KelvaneAudioProcessorEditor&);
+
+    /** A type whose native view is not built yet: a plain view under its name. */
+    ViewPointer standIn (KelvaneAudioProcessorEditor&)   { return std::make_unique<trellis::View>(); }
+
+    template <typename ViewType>
+    ViewPointer withManager (KelvaneAudioProcessorEditor& editor)   { return std::make_unique<ViewType> (editor.apvtsManager); }
+
+    template <typename ViewType>
+    ViewPointer withSettings (KelvaneAudioProcessorEditor& editor)  { return std::make_unique<ViewType> (editor.processor.configState); }
+
+    ViewPointer inputMeter (KelvaneAudioProcessorEditor& editor)    { return std::make_unique<LevelMeterView> (&editor.processor, LevelMeterView::input); }
+    ViewPointer outputMeter (KelvaneAudioProcessorEditor& editor)   { return std::make_unique<LevelMeterView> (&editor.processor, LevelMeterView::output); }
+    ViewPointer aboutBackground (KelvaneAudioProcessorEditor&)      { return std::make_unique<AboutBGView>(); }
+
+    ViewPointer modal (KelvaneAudioProcessorEditor& editor)         { return std::make_unique<ModalView> (editor.processor.configState, editor.openGLContext); }
+
+    ViewPointer inputConfigSelect (KelvaneAudioProcessorEditor& editor)
+    {
+        return std::make_unique<ChannelConfigSelect> (editor.apvtsManager, editor.processor, ChannelConfigSelect::Side::input);
+    }
+
+    ViewPointer outputConfigSelect (KelvaneAudioProcessorEditor& editor)
+    {
+        return std::make_unique<ChannelConfigSelect> (editor.apvtsManager, editor.processor, ChannelConfigSelect::Side::output);
+    }
+
+    ViewPointer gainPlot (KelvaneAudioProcessorEditor& editor)          { return std::make_unique<DistanceAttPlotView> (editor.apvtsManager, false); }
+    ViewPointer eqPlot (KelvaneAudioProcessorEditor& editor)            { return std::make_unique<DistanceAttPlotView> (editor.apvtsManager, true); }
+
+    ViewPointer gainCurveSelect (KelvaneAudioProcessorEditor& editor)
+    {
+        return std::make_unique<DistanceAttSelectView> (editor.apvtsManager, ParameterIds::DistanceGainAttCurve());
+    }
+
+    ViewPointer eqCurveSelect (KelvaneAudioProcessorEditor& editor)
+    {
+        return std::make_unique<DistanceAttSelectView> (editor.apvtsManager, ParameterIds::DistanceEqGainAttCurve());
+    }
+
+    struct Registration
+    {
+        const char* typeName;
+        MakeView makeView;
+    };
+
+    // The script's native view types, in the order they are registered.
+    const Registration registrations[] {
+        { "LeftPanAreaView",                withManager<LeftPanAreaView> },
+        { "RightPanAreaView",               standIn },
+        { "InputLevelMeterView",            inputMeter },
+        { "MasterGainSliderView",           withManager<MasterGainSliderView> },
+        { "OutputLevelMeterView",           outputMeter },
+        { "BackgroundImageView",            withSettings<BackgroundImageView> },
+        { "ModalView",                      modal },
+        { "KnobView",                       withManager<KnobView> },
+        { "InputChannelConfigSelect",       inputConfigSelect },
+        { "OutputChannelConfigSelect",      outputConfigSelect },
+        { "GenericLabelView",               withManager<GenericLabelView> },
+        { "RadianLabelView",                withManager<RadianLabelView> },
+        { "AzimuthLabelView",               withManager<AzimuthLabelView> },
+        { "ElevationLabelView",             withManager<ElevationLabelView> },
+        { "RadiusLabelView",                withManager<RadiusLabelView> },
+        { "AdvancedModeSwitch",             withSettings<AdvancedModeSwitch> },
+        { "AboutBGView",                    aboutBackground },
+        { "TranscodingQualitySlider",       withManager<TranscodingQualitySlider> },
+        { "DarkModeSwitch",                 withSettings<DarkModeSwitch> },
+        { "AzimuthKnobView",                withManager<AzimuthKnobView> },
+        { "ElevationKnobView",              withManager<ElevationKnobView> },
+        { "RadiusKnobView",                 withManager<RadiusKnobView> },
+        { "DistanceGainAttPlotView",        gainPlot },
+        { "DistanceGainAttSelectView",      gainCurveSelect },
+        { "DistanceEqGainAttPlotView",      eqPlot },
+        { "DistanceEqGainAttSelectView",    eqCurveSelect },
+        { "ScaleLinkSwitch",                withManager<ScaleLinkSwitch> },
+        { "DistanceAttLinkSwitch",          withManager<DistanceAttLinkSwitch> },
+        { "ScaleLabelView",                 withManager<ScaleLabelView> },
+    };
+}
+
+void KelvaneAudioProcessorEditor::registerNativeViews()
+{
+    for (const auto& registration : registrations)
+    {
+        root.getViewRegistry().registerViewType (registration.typeName, [this, makeView = registration.makeView]
+        {
+            auto view = makeView (*this);
+            auto node = std::make_unique<trellis::ShadowView> (view.get());
+            return std::make_pair<ViewPointer, std::unique_ptr<trellis::ShadowView>> (std::move (view), std::move (node));
+        });
+    }
+}
+
+} // namespace tessaline

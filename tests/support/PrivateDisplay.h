@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <sys/types.h>
+
+namespace klvtest
+{
+
+/** A private X server for the life of the object: Xvfb with one screen of 1920 x 1080 at
+    24 bits, without a window manager, so windows sit where they are put. The server picks
+    a free display number itself, so tests and other users of the machine never clash. */
+class PrivateDisplay
+{
+public:
+    PrivateDisplay();
+    ~PrivateDisplay();
+
+    /** ":N", or empty when the server did not start. */
+    const juce::String& getName() const noexcept   { return name; }
+
+    /** Makes it the display of this process and of the programs it starts, and lets the
+        process live through the errors a display without a window manager gives. Must come
+        before the framework first connects to a display. */
+    void makeCurrent() const;
+
+private:
+    pid_t server = -1;
+    juce::String name;
+
+    JUCE_DECLARE_NON_COPYABLE (PrivateDisplay)
+};
+
+} // namespace klvtest

@@ -1,0 +1,68 @@
+#include "GuiProcess.h"
+
+#include <gtest/gtest.h>
+
+using namespace klvtest;
+
+namespace
+{
+    void expectSucceeded (const HostRun& run)
+    {
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        ASSERT_TRUE (run.results.isArray()) << run.out;
+    }
+}
+
+TEST (KlvGui, opensTheEditorInAWindowLooksAtItAndClosesIt)
+{
+    const auto screenshot = guiArtefact ("open.png");
+    const auto run = runGui ({ "--open", "--screenshot", screenshot.getFullPathName(), "--close", "--wait", "50" });
+    expectSucceeded (run);
+
+    const auto opened = run.step ("open");
+    EXPECT_GT ((int) opened["width"], 100);
+    EXPECT_GT ((int) opened["height"], 100);
+    EXPECT_GT ((double) opened["openMs"], 0.0);
+
+    const auto shot = run.step ("screenshot");
+    EXPECT_TRUE (screenshot.existsAsFile());
+    EXPECT_EQ (shot["width"], opened["width"]);
+    EXPECT_EQ (shot["height"], opened["height"]);
+    EXPECT_GT ((int) shot["colours"], 1) << "a blank window";
+
+    EXPECT_EQ ((int) run.step ("wait")["width"], 0) << "closed, there is no window";
+}
+
+TEST (KlvGui, setsAndReadsParametersAndEditorSettingsWhileTheEditorIsOpen)
+{
+    const auto run = runGui ({ "--open", "--set", "Master Gain=-6", "--get", "Master Gain",
+                               "--config", "isDark=1", "--get-config", "--close" });
+    expectSucceeded (run);
+
+    EXPECT_EQ (run.step ("get")["text"].toString(), "-6.0dB");
+    EXPECT_EQ (run.step ("config")["isDark"].toString(), "1");
+    EXPECT_EQ (run.step ("get-config")["isDark"].toString(), "1");
+    EXPECT_EQ (run.step ("get-config")["isAdvanced"].toString(), "0");
+}
+
+TEST (KlvGui, refusesWhatItCannotDoWithOneErrorLine)
+{
+    const struct { juce::StringArray steps; const char* message; } cases[] {
+        { { "--click", "10,10" },                 "the editor is not open" },
+        { { "--open", "--open" },                 "the editor is open already" },
+        { { "--wheel", "10,10" },                 "--wheel needs a value" },
+        { { "--drag", "10,10", "20" },            "malformed window position '20'" },
+        { { "--config", "isLoud=1" },             "no 'isLoud'" },
+        { { "--wait", "5", "--button", "3" },     "--button is given after the last step" },
+        { { "--frobnicate" },                     "unknown option '--frobnicate'" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto run = runGui (c.steps);
+        EXPECT_EQ (run.exitCode, 1) << c.steps.joinIntoString (" ");
+        EXPECT_TRUE (run.err.startsWith ("klvgui: ")) << run.err;
+        EXPECT_TRUE (run.err.contains (c.message)) << run.err;
+        EXPECT_EQ (run.err.trim().indexOfChar ('\n'), -1) << run.err;
+    }
+}

@@ -1,0 +1,259 @@
+#include "HostProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+
+// The Windows deliverables, cross-built into KLV_WINDOWS_BUILD_DIR, checked under Wine
+// against the Linux ones of this build: the same code on the same inputs. Wine runs in a
+// prefix of its own inside the Windows build, on the X display the tests run on.
+
+namespace
+{
+    const juce::String wine = "/usr/lib/wine/wine64";
+    const juce::String objdump = "x86_64-w64-mingw32-objdump";
+
+    juce::File windowsBuild()
+    {
+        const auto* folder = std::getenv ("KLV_WINDOWS_BUILD_DIR");
+        return folder != nullptr ? juce::File (folder) : juce::File();
+    }
+
+    juce::File windowsRelease()     { return windowsBuild().getChildFile ("KLV_artefacts/Release"); }
+    juce::File windowsBundle()      { return windowsRelease().getChildFile ("VST3/KLV.vst3"); }
+    juce::File windowsVst3Module()  { return windowsBundle().getChildFile ("Contents/x86_64-win/KLV.vst3"); }
+    juce::File windowsUnity()       { return windowsRelease().getChildFile ("Unity/KLV.dll"); }
+    juce::File windowsHost()        { return windowsBuild().getChildFile ("tools/klvhost_artefacts/Release/klvhost.exe"); }
+    juce::File checkFolder()        { return windowsBuild().getChildFile ("check"); }
+
+    klvtest::HostRun runWindowsHost (const juce::StringArray& arguments)
+    {
+        juce::StringArray command { wine, windowsHost().getFullPathName(), windowsBundle().getFullPathName() };
+        command.addArray (arguments);
+        return klvtest::runCommand (command);
+    }
+
+    class WineEnvironment : public ::testing::Environment
+    {
+    public:
+        void SetUp() override
+        {
+            ASSERT_TRUE (windowsHost().existsAsFile()) << "no Windows build in KLV_WINDOWS_BUILD_DIR (tools/run-windows-tests.sh makes one)";
+            ASSERT_NE (std::getenv ("DISPLAY"), nullptr) << "Wine needs an X display for the framework's message windows";
+            ASSERT_TRUE (checkFolder().createDirectory());
+            setenv ("WINEPREFIX", windowsBuild().getChildFile ("wine-prefix").getFullPathName().toRawUTF8(), 1);
+            setenv ("WINEDEBUG", "-all", 1);
+
+            // Makes Wine's prefix, with its system libraries, on the first run.
+            ASSERT_EQ (klvtest::runCommand ({ wine, "wineboot", "-i" }).exitCode, 0);
+        }
+    };
+
+    const auto* const wineEnvironment = ::testing::AddGlobalTestEnvironment (new WineEnvironment());
+
+    juce::String describe (const klvtest::HostRun& run)
+    {
+        return "exit " + juce::String (run.exitCode) + ": " + run.err;
+    }
+
+    //==============================================================================
+    struct RenderCase
+    {
+        const char* name;
+        juce::StringArray arguments;
+    };
+
+    // The plug-in's defaults render the embedded demo from mono to binaural. The demo has
+    // a line per input channel; seventh-order streams travel on 24 channels, the widest
+    // bus the framework's host renders with.
+    const RenderCase renderCases[] {
+        { "demo",       { "--layout", "1", "2" } },
+        { "binaural",   { "--layout", "12", "2", "--set", "Input Channel Config=7.1.4ch", "--set", "Output Channel Config=Binaural(QSB)",
+                          "--set", "Master Gain=-12.0dB" } },
+        { "transcoded", { "--layout", "2", "6", "--set", "Input Channel Config=Stereo", "--set", "Output Channel Config=5.1ch",
+                          "--set", "Transcoding Ambisonic Order=3", "--block-sizes", "1,7,4096" } },
+        { "7th-order",  { "--layout", "24", "24", "--set", "Input Channel Config=7th Order Ambisonic", "--set", "Output Channel Config=22.2ch" } },
+    };
+
+    constexpr double largestDifferenceDb = -90.0;
+
+    /** The largest sample difference, in dB below the reference's peak. */
+    double differenceDb (const juce::AudioBuffer<float>& reference, const juce::AudioBuffer<float>& other)
+    {
+        float largest = 0.0f;
+
+        for (int channel = 0; channel < reference.getNumChannels(); ++channel)
+            for (int i = 0; i < reference.getNumSamples(); ++i)
+                largest = std::max (largest, std::abs (reference.getSample (channel, i) - other.getSample (channel, i)));
+
+        const auto peak = reference.getMagnitude (0, reference.getNumSamples());
+        return largest == 0.0f ? -std::numeric_limits<double>::infinity() : 20.0 * std::log10 (largest / peak);
+    }
+
+    //==============================================================================
+    /** What objdump reads from a Windows module's headers: the DLLs it imports and the names it exports. */
+    struct ModuleTables
+    {
+        juce::StringArray imports, exports;
+    };
+
+    ModuleTables readTables (const juce::File& module)
+    {
+        const auto run = klvtest::runCommand ({ objdump, "-p", module.getFullPathName() });
+        ModuleTables tables;
+        auto inExports = false;
+
+        for (const auto& line : juce::StringArray::fromLines (run.out))
+        {
+            if (line.trim().startsWith ("DLL Name:"))
+                tables.imports.add (line.fromFirstOccurrenceOf ("DLL Name:", false, false).trim());
+            else if (line.contains ("[Ordinal/Name Pointer] Table"))
+                inExports = true;
+            else if (inExports && line.trim().isEmpty())
+                inExports = false;
+            else if (inExports)
+                tables.exports.add (line.fromFirstOccurrenceOf ("]", false, false).trim());
+        }
+
+        return tables;
+    }
+
+    struct ModuleCase
+    {
+        const char* name;
+        juce::File (*module)();
+        juce::StringArray exports;
+    };
+
+    const ModuleCase moduleCases[] {
+        { "VST3", windowsVst3Module, { "ExitDll", "GetPluginFactory", "InitDll" } },
+        { "Unity", windowsUnity, { "UnityGetAudioEffectDefinitions", "getRenderCallback", "unityInitialiseTexture", "unityKeyEvent",
+                                   "unityMouseDown", "unityMouseDrag", "unityMouseUp", "unitySetScreenBounds" } },
+    };
+}
+
+//==============================================================================
+TEST (WindowsBuild, theModulesExportOnlyTheirEntryPointsAndImportOnlyTheSystemsLibraries)
+{
+    const auto system = windowsBuild().getChildFile ("wine-prefix/drive_c/windows/system32");
+    ASSERT_TRUE (system.isDirectory());
+
+    for (const auto& moduleCase : moduleCases)
+    {
+        SCOPED_TRACE (moduleCase.name);
+        const auto tables = readTables (moduleCase.module());
+
+        auto exports = tables.exports;
+        exports.sort (false);
+        EXPECT_EQ (exports, moduleCase.exports);
+
+        // No runtime of the compiler's beside the module: what it loads, Windows has.
+        EXPECT_FALSE (tables.imports.isEmpty());
+
+        for (const auto& library : tables.imports)
+            EXPECT_TRUE (system.getChildFile (library.toLowerCase()).existsAsFile()) << library << " is not a Windows system library";
+    }
+}
+
+TEST (WindowsBuild, thePlugInShowsTheSameIdentityBusesAndParameters)
+{
+    const auto onWindows = runWindowsHost ({ "--info" });
+    const auto onLinux = klvtest::runOnBundle ({ "--info" });
+    ASSERT_EQ (onWindows.exitCode, 0) << describe (onWindows);
+    ASSERT_EQ (onLinux.exitCode, 0) << describe (onLinux);
+
+    auto windowsInfo = onWindows.step ("info");
+    auto linuxInfo = onLinux.step ("info");
+    EXPECT_EQ (windowsInfo["plugin"]["name"], juce::var ("KLV"));
+
+    // Only where the module lies may differ.
+    for (auto* info : { &windowsInfo, &linuxInfo })
+        info->getProperty ("plugin", {}).getDynamicObject()->removeProperty ("file");
+
+    EXPECT_EQ (juce::JSON::toString (windowsInfo), juce::JSON::toString (linuxInfo));
+}
+
+class WindowsRender : public ::testing::TestWithParam<RenderCase> {};
+
+TEST_P (WindowsRender, matchesTheLinuxRenderWithoutAHeapCallInTheBlockCallback)
+{
+    const auto& renderCase = GetParam();
+    const auto linuxFile = checkFolder().getChildFile (juce::String (renderCase.name) + "-linux.wav");
+    const auto windowsFile = checkFolder().getChildFile (juce::String (renderCase.name) + "-windows.wav");
+
+    auto linuxArguments = renderCase.arguments;
+    linuxArguments.addArray ({ "--render", linuxFile.getFullPathName() });
+    auto windowsArguments = renderCase.arguments;
+    windowsArguments.addArray ({ "--render", windowsFile.getFullPathName() });
+
+    const auto onLinux = klvtest::runOnBundle (linuxArguments);
+    const auto onWindows = runWindowsHost (windowsArguments);
+    ASSERT_EQ (onLinux.exitCode, 0) << describe (onLinux);
+    ASSERT_EQ (onWindows.exitCode, 0) << describe (onWindows);
+
+    const auto linuxRender = onLinux.step ("render");
+    const auto windowsRender = onWindows.step ("render");
+    EXPECT_GT ((double) linuxRender["statistics"]["peak"], 0.01) << "the reference is silent";
+    EXPECT_GT ((juce::int64) windowsRender["countedBlocks"], 100);
+    EXPECT_EQ ((juce::int64) windowsRender["heapCalls"]["allocations"], 0) << "the block callback allocated";
+    EXPECT_EQ ((juce::int64) windowsRender["heapCalls"]["releases"], 0) << "the block callback released memory";
+
+    const auto reference = klvtest::readWav (linuxFile);
+    const auto rendered = klvtest::readWav (windowsFile);
+    ASSERT_GT (reference.getNumSamples(), 0);
+    ASSERT_EQ (rendered.getNumChannels(), reference.getNumChannels());
+    ASSERT_EQ (rendered.getNumSamples(), reference.getNumSamples());
+
+    const auto difference = differenceDb (reference, rendered);
+    std::cout << "[  FIGURE  ] " << renderCase.name << ": " << reference.getNumChannels() << " channels, largest difference "
+              << juce::String (difference, 1) << " dB below the peak of " << juce::String (reference.getMagnitude (0, reference.getNumSamples()), 4)
+              << std::endl;
+    EXPECT_LE (difference, largestDifferenceDb);
+}
+
+INSTANTIATE_TEST_SUITE_P (Chains, WindowsRender, ::testing::ValuesIn (renderCases),
+                          [] (const auto& test) { return juce::String (test.param.name).removeCharacters ("-").toStdString(); });
+
+TEST (WindowsBuild, theEditorOpensInWinesWindow)
+{
+    const auto closeFile = checkFolder().getChildFile ("close-editor");
+    const auto screenshot = checkFolder().getChildFile ("editor.png");
+    closeFile.deleteFile();
+    screenshot.deleteFile();
+
+    juce::ChildProcess host;
+    ASSERT_TRUE (host.start ({ wine, windowsHost().getFullPathName(), windowsBundle().getFullPathName(),
+                               "--show-editor", closeFile.getFullPathName() },
+                             juce::ChildProcess::wantStdOut));
+
+    const auto found = klvtest::runCommand ({ "timeout", "120", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^KLV$" });
+    const auto window = juce::StringArray::fromLines (found.out.trim())[0];
+    ASSERT_TRUE (window.isNotEmpty()) << "no window titled KLV appeared";
+
+    // The window may be mapped before the editor has painted: wait until it shows more
+    // than a few colours.
+    int colours = 0;
+
+    for (int attempt = 0; attempt < 240 && colours < 16; ++attempt)
+    {
+        if (attempt > 0)
+            juce::Thread::sleep (500);
+
+        klvtest::runCommand ({ "import", "-window", window, screenshot.getFullPathName() });
+        colours = klvtest::runCommand ({ "identify", "-format", "%k", screenshot.getFullPathName() }).out.getIntValue();
+    }
+
+    closeFile.create();
+    const auto printed = host.readAllProcessOutput();
+    ASSERT_TRUE (host.waitForProcessToFinish (60000));
+    EXPECT_EQ (host.getExitCode(), 0u) << printed;
+
+    EXPECT_GE (colours, 16) << "the window stayed plain";
+    const auto editor = juce::JSON::parse (printed)[0];
+    const auto size = klvtest::runCommand ({ "identify", "-format", "%w %h", screenshot.getFullPathName() }).out;
+    EXPECT_EQ (size, editor["width"].toString() + " " + editor["height"].toString()) << "the window does not show the editor at its size";
+    std::cout << "[  FIGURE  ] editor " << size << " with " << colours << " colours, saved as " << screenshot.getFullPathName() << std::endl;
+}

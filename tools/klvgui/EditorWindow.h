@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace tessaline::gui
+{
+
+/** A top-level window without decorations at a fixed place on the screen, holding a
+    plug-in's editor as a DAW's plug-in window does, and following the editor's size. */
+class EditorWindow : public juce::Component
+{
+public:
+    /** Shows the editor with the window's top-left corner at this point of the screen. */
+    EditorWindow (std::unique_ptr<juce::AudioProcessorEditor> editorToShow, juce::Point<int> position);
+    ~EditorWindow() override;
+
+    void paint (juce::Graphics& g) override;
+    void childBoundsChanged (juce::Component* child) override;
+
+private:
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+};
+
+} // namespace tessaline::gui

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+namespace tessaline::gui
+{
+
+/** One step of a session; steps run in the order they were given. */
+struct GuiStep
+{
+    static constexpr int mostInstances = 4;
+
+    enum class Kind
+    {
+        open, close, wait, waitForSize, screenshot,
+        mouseDown, mouseUp, mouseMove, click, doubleClick, drag, wheel,
+        key, keyDown, keyUp, type,
+        set, setNormalised, get, config, getConfig, saveState
+    };
+
+    Kind kind;
+    juce::String name;                  // the option without its dashes, which tags the step's result
+    juce::String argument;              // a file, a key, text or "name=value"
+    juce::Point<int> at, to;            // window coordinates
+    int amount = 0;                     // milliseconds, wheel steps
+    juce::Point<int> size;              // --wait-for-size
+    int button = 1;                     // the mouse button of pointer steps
+    int instance = 1;                   // the plug-in instance the step acts on
+};
+
+/** The parsed command line: the bundle and the ordered steps. */
+struct GuiCommandLine
+{
+    juce::File bundle;
+    std::vector<GuiStep> steps;
+    bool helpRequested = false;
+
+    static GuiCommandLine parse (const juce::StringArray& arguments);
+    static juce::String usage();
+};
+
+} // namespace tessaline::gui

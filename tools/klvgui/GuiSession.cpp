@@ -1,0 +1,378 @@
+#include "klvgui/GuiSession.h"
+
+#include "klvgui/DesktopTools.h"
+#include "klvhost/CommandLine.h"
+#include "klvhost/ParameterControl.h"
+#include "klvhost/PluginIdentity.h"
+#include "klvhost/StateFile.h"
+#include "support/ProcessStatus.h"
+#include "tools/HostedState.h"
+
+#include <ctime>
+#include <set>
+
+namespace juce
+{
+// The framework's Linux message loop step.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace tessaline::gui
+{
+
+using host::HostError;
+
+namespace
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int cascadeOffset = 40;
+    constexpr int blockSize = 512;
+    constexpr int dragSteps = 10;
+    constexpr int settleQuietPolls = 5;
+    constexpr int settleLimitMs = 1000;
+    const juce::String configAttribute { "ConfigState" };
+
+    double cpuSeconds()
+    {
+        timespec time {};
+        clock_gettime (CLOCK_PROCESS_CPUTIME_ID, &time);
+        return (double) time.tv_sec + (double) time.tv_nsec * 1.0e-9;
+    }
+
+    double millisecondsSince (double start)
+    {
+        return juce::Time::getMillisecondCounterHiRes() - start;
+    }
+
+    template <typename Condition>
+    bool runLoopUntil (Condition&& condition)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+
+        while (! condition())
+        {
+            if (millisecondsSince (start) > GuiSession::timeoutMs)
+                return false;
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+        }
+
+        return true;
+    }
+
+    /** The plug-in's saved state and its editor-settings document. */
+    struct SavedSettings
+    {
+        explicit SavedSettings (juce::AudioPluginInstance& instance)
+            : hosted (klvtest::HostedState::of (instance)),
+              state (juce::AudioProcessor::getXmlFromBinary (hosted.block.getData(), (int) hosted.block.getSize()))
+        {
+            if (state != nullptr)
+                settings = juce::parseXML (state->getStringAttribute (configAttribute));
+
+            if (settings == nullptr)
+                throw HostError ("the plug-in's saved state holds no editor settings");
+        }
+
+        juce::var describe() const
+        {
+            auto* result = new juce::DynamicObject();
+
+            for (int i = 0; i < settings->getNumAttributes(); ++i)
+                result->setProperty (settings->getAttributeName (i), settings->getAttributeValue (i));
+
+            return result;
+        }
+
+        void restore (juce::AudioPluginInstance& instance) const
+        {
+            juce::MemoryOutputStream text;
+            settings->writeTo (text, {});
+            state->setAttribute (configAttribute, text.toString());
+
+            juce::MemoryBlock block;
+            juce::AudioProcessor::copyXmlToBinary (*state, block);
+            hosted.load (instance, block);
+        }
+
+        klvtest::HostedState hosted;
+        std::unique_ptr<juce::XmlElement> state, settings;
+    };
+}
+
+GuiSession::Instance::Instance (const juce::File& bundle, int number)
+    : host (bundle, sampleRate, blockSize),
+      position ((number - 1) * cascadeOffset, (number - 1) * cascadeOffset)
+{
+}
+
+EditorWindow& GuiSession::Instance::openWindow() const
+{
+    if (window == nullptr)
+        throw HostError ("the editor is not open");
+
+    return *window;
+}
+
+juce::Point<int> GuiSession::Instance::onScreen (juce::Point<int> windowPosition) const
+{
+    return openWindow().getScreenPosition() + windowPosition;
+}
+
+juce::var GuiSession::Instance::windowSize() const
+{
+    auto* result = new juce::DynamicObject();
+    result->setProperty ("width", window != nullptr ? window->getWidth() : 0);
+    result->setProperty ("height", window != nullptr ? window->getHeight() : 0);
+    return result;
+}
+
+GuiSession::GuiSession (const juce::File& bundleToLoad)
+    : bundle (bundleToLoad)
+{
+    instance (1);
+}
+
+GuiSession::Instance& GuiSession::instance (int number)
+{
+    auto& loaded = instances[number];
+
+    if (loaded == nullptr)
+        loaded = std::make_unique<Instance> (bundle, number);
+
+    return *loaded;
+}
+
+juce::var GuiSession::run (const GuiStep& step)
+{
+    using Kind = GuiStep::Kind;
+    auto& plugin = instance (step.instance);
+
+    switch (step.kind)
+    {
+        case Kind::open:            return open (plugin);
+        case Kind::close:           return close (plugin);
+        case Kind::wait:            return wait (plugin, step.amount);
+        case Kind::waitForSize:     return waitForSize (plugin, step.size);
+        case Kind::screenshot:      return screenshot (plugin, juce::File::getCurrentWorkingDirectory().getChildFile (step.argument));
+        case Kind::mouseDown:
+        case Kind::mouseUp:
+        case Kind::mouseMove:
+        case Kind::click:
+        case Kind::doubleClick:
+        case Kind::drag:
+        case Kind::wheel:           return pointer (plugin, step);
+        case Kind::key:
+        case Kind::keyDown:
+        case Kind::keyUp:
+        case Kind::type:            return keys (plugin, step);
+        case Kind::set:
+        case Kind::setNormalised:
+        case Kind::get:             return parameter (plugin, step);
+        case Kind::config:          return setConfig (plugin, step.argument);
+        case Kind::getConfig:       return getConfig (plugin);
+        case Kind::saveState:       return host::StateFile (plugin.host.getInstance()).save (juce::File::getCurrentWorkingDirectory().getChildFile (step.argument));
+    }
+
+    return {};
+}
+
+juce::var GuiSession::open (Instance& plugin)
+{
+    if (plugin.window != nullptr)
+        throw HostError ("the editor is open already");
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.host.getInstance().createEditorIfNeeded());
+
+    if (editor == nullptr)
+        throw HostError ("the plug-in made no editor");
+
+    plugin.window = std::make_unique<EditorWindow> (std::move (editor), plugin.position);
+
+    const auto shown = runLoopUntil ([&]
+    {
+        const auto bounds = plugin.window->getScreenBounds();
+        return screen.anyDrawnIn (bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight());
+    });
+
+    if (! shown)
+        throw HostError ("the editor showed nothing within " + juce::String (timeoutMs) + " ms");
+
+    auto result = plugin.windowSize();
+    result.getDynamicObject()->setProperty ("openMs", millisecondsSince (start));
+    result.getDynamicObject()->setProperty ("x", plugin.position.x);
+    result.getDynamicObject()->setProperty ("y", plugin.position.y);
+    return result;
+}
+
+juce::var GuiSession::close (Instance& plugin)
+{
+    plugin.openWindow();
+    plugin.window.reset();
+    settle();
+    return new juce::DynamicObject();
+}
+
+juce::var GuiSession::wait (Instance& plugin, int milliseconds)
+{
+    const auto wallStart = juce::Time::getMillisecondCounterHiRes();
+    const auto cpuStart = cpuSeconds();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    const auto cpu = cpuSeconds() - cpuStart;
+    const auto wall = millisecondsSince (wallStart) * 1.0e-3;
+    const auto status = klvtest::ProcessStatus::now();
+
+    auto result = plugin.windowSize();
+    result.getDynamicObject()->setProperty ("cpuShare", wall > 0.0 ? cpu / wall : 0.0);
+    result.getDynamicObject()->setProperty ("threads", status.threads);
+    result.getDynamicObject()->setProperty ("residentBytes", (juce::int64) status.residentBytes);
+    return result;
+}
+
+juce::var GuiSession::waitForSize (Instance& plugin, juce::Point<int> size)
+{
+    auto& shown = plugin.openWindow();
+    const auto reached = runLoopUntil ([&] { return shown.getWidth() == size.x && shown.getHeight() == size.y; });
+
+    auto result = plugin.windowSize();
+    result.getDynamicObject()->setProperty ("reached", reached);
+    return result;
+}
+
+juce::var GuiSession::screenshot (Instance& plugin, const juce::File& file)
+{
+    settle();
+    DesktopTools::captureScreen (plugin.openWindow().getScreenBounds(), file);
+
+    const auto image = juce::ImageFileFormat::loadFrom (file);
+
+    if (! image.isValid())
+        throw HostError ("cannot read the screenshot " + file.getFullPathName());
+
+    std::set<juce::uint32> colours;
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            colours.insert (pixels.getPixelColour (x, y).getARGB());
+
+    auto* result = new juce::DynamicObject();
+    result->setProperty ("file", file.getFullPathName());
+    result->setProperty ("width", image.getWidth());
+    result->setProperty ("height", image.getHeight());
+    result->setProperty ("colours", (int) colours.size());
+    return result;
+}
+
+juce::var GuiSession::pointer (Instance& plugin, const GuiStep& step)
+{
+    using Kind = GuiStep::Kind;
+    DesktopTools::movePointer (plugin.onScreen (step.at));
+    settle();
+
+    switch (step.kind)
+    {
+        case Kind::mouseDown:       DesktopTools::pressButton (step.button); break;
+        case Kind::mouseUp:         DesktopTools::releaseButton (step.button); break;
+        case Kind::click:           DesktopTools::clickButton (step.button, 1); break;
+        case Kind::doubleClick:     DesktopTools::clickButton (step.button, 2); break;
+        case Kind::wheel:           DesktopTools::turnWheel (step.amount); break;
+        case Kind::drag:
+            DesktopTools::pressButton (step.button);
+            settle();
+
+            for (int i = 1; i <= dragSteps; ++i)
+            {
+                DesktopTools::movePointer (plugin.onScreen (step.at + (step.to - step.at) * i / dragSteps));
+                settle();
+            }
+
+            DesktopTools::releaseButton (step.button);
+            break;
+        default:
+            break;
+    }
+
+    settle();
+    return plugin.windowSize();
+}
+
+juce::var GuiSession::keys (Instance& plugin, const GuiStep& step)
+{
+    using Kind = GuiStep::Kind;
+    plugin.openWindow();
+
+    switch (step.kind)
+    {
+        case Kind::key:     DesktopTools::pressKeys (step.argument); break;
+        case Kind::keyDown: DesktopTools::holdKey (step.argument); break;
+        case Kind::keyUp:   DesktopTools::releaseKey (step.argument); break;
+        case Kind::type:    DesktopTools::typeText (step.argument); break;
+        default:            break;
+    }
+
+    settle();
+    return plugin.windowSize();
+}
+
+juce::var GuiSession::parameter (Instance& plugin, const GuiStep& step)
+{
+    host::ParameterControl parameters (plugin.host.getInstance());
+
+    if (step.kind == GuiStep::Kind::set)
+        parameters.setFromText (step.argument);
+    else if (step.kind == GuiStep::Kind::setNormalised)
+        parameters.setNormalised (step.argument);
+
+    settle();
+    const auto name = step.argument.upToFirstOccurrenceOf ("=", false, false).trim();
+    return host::PluginIdentity::describeParameter (parameters.find (name));
+}
+
+juce::var GuiSession::setConfig (Instance& plugin, const juce::String& assignment)
+{
+    auto& loaded = plugin.host.getInstance();
+    const auto name = assignment.upToFirstOccurrenceOf ("=", false, false).trim();
+    const auto value = assignment.fromFirstOccurrenceOf ("=", false, false).trim();
+
+    SavedSettings saved (loaded);
+
+    if (! saved.settings->hasAttribute (name))
+        throw HostError ("the plug-in's editor settings have no '" + name + "'");
+
+    saved.settings->setAttribute (name, value);
+    saved.restore (loaded);
+
+    // Off the plug-in's message thread the restore is posted: wait until it took effect.
+    if (! runLoopUntil ([&] { return SavedSettings (loaded).settings->getStringAttribute (name) == value; }))
+        throw HostError ("the plug-in did not take the setting " + assignment);
+
+    settle();
+    return getConfig (plugin);
+}
+
+juce::var GuiSession::getConfig (Instance& plugin)
+{
+    return SavedSettings (plugin.host.getInstance()).describe();
+}
+
+void GuiSession::settle()
+{
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+
+    for (int quiet = 0; quiet < settleQuietPolls && millisecondsSince (start) < settleLimitMs;)
+    {
+        if (juce::dispatchNextMessageOnSystemQueue (true))
+        {
+            quiet = 0;
+        }
+        else
+        {
+            ++quiet;
+            juce::Thread::sleep (2);
+        }
+    }
+}
+
+} // namespace tessaline::gui

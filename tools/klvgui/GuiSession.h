@@ -1,0 +1,65 @@
+#pragma once
+
+#include "klvgui/EditorWindow.h"
+#include "klvgui/GuiCommandLine.h"
+#include "klvgui/ScreenPixels.h"
+#include "klvhost/PluginHost.h"
+
+#include <map>
+
+namespace tessaline::gui
+{
+
+/** Plug-in instances loaded as a DAW loads them, whose editors the steps open, drive, look
+    at and close. This thread is the host's message thread; the steps run its message loop
+    between them as a host's UI would. */
+class GuiSession
+{
+public:
+    /** Loads the first instance; throws HostError when the bundle holds no plug-in. */
+    explicit GuiSession (const juce::File& bundle);
+
+    /** Runs a step and returns its result. Throws HostError when it cannot be done. */
+    juce::var run (const GuiStep& step);
+
+    /** How long the editor may take to show its first frame, or the window its size. */
+    static constexpr int timeoutMs = 20000;
+
+private:
+    /** One plug-in and, while it is open, its editor's window. */
+    struct Instance
+    {
+        Instance (const juce::File& bundle, int number);
+
+        EditorWindow& openWindow() const;
+        juce::Point<int> onScreen (juce::Point<int> windowPosition) const;
+        juce::var windowSize() const;
+
+        host::PluginHost host;
+        juce::Point<int> position;
+        std::unique_ptr<EditorWindow> window;
+    };
+
+    Instance& instance (int number);
+
+    juce::var open (Instance& plugin);
+    juce::var close (Instance& plugin);
+    juce::var wait (Instance& plugin, int milliseconds);
+    juce::var waitForSize (Instance& plugin, juce::Point<int> size);
+    juce::var screenshot (Instance& plugin, const juce::File& file);
+    juce::var pointer (Instance& plugin, const GuiStep& step);
+    juce::var keys (Instance& plugin, const GuiStep& step);
+    juce::var parameter (Instance& plugin, const GuiStep& step);
+    juce::var setConfig (Instance& plugin, const juce::String& assignment);
+    juce::var getConfig (Instance& plugin);
+
+    /** Runs the message loop until the input the X server delivered, and what it set off,
+        has been handled. */
+    static void settle();
+
+    juce::File bundle;
+    ScreenPixels screen;
+    std::map<int, std::unique_ptr<Instance>> instances;
+};
+
+} // namespace tessaline::gui

@@ -6,4 +6,5 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KLV_TSAN_BUILD_DIR:-$here/build-tsan}"
 
 "$here/tools/sanitized-build.sh" "$build" "-fsanitize=thread" klv_core_tests
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}" "$build/tests/core/klv_core_tests" "$@"
+# The allocation guard's tests ask the heap for more than it has, and want null back.
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 allocator_may_return_null=1 ${TSAN_OPTIONS:-}" "$build/tests/core/klv_core_tests" "$@"

@@ -30,6 +30,12 @@ public:
     /** Real units; the parameter keeps its range. */
     virtual void applyValue (const juce::String& id, float value);
 
+    /** Ends the gesture that a press opened, if it is still open: the component pressed
+        may go before its release reaches this listener. */
+    void endOpenGesture();
+
+    bool hasOpenGesture() const noexcept  { return openGestureId.isNotEmpty(); }
+
     juce::String paramId;
 
 protected:
@@ -48,8 +54,6 @@ protected:
     float sensitivity;
 
 private:
-    void endOpenGesture();
-
     // The gesture the press opened, ended at the release whatever happens in between.
     juce::String openGestureId;
 

@@ -1,17 +1,22 @@
 #include "editor/KelvaneAudioProcessorEditor.h"
 
+#include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
 #include "editor/AboutBGView.h"
 #include "editor/AdvancedModeSwitch.h"
 #include "editor/AzimuthKnobView.h"
 #include "editor/AzimuthLabelView.h"
 #include "editor/BackgroundImageView.h"
+#include "editor/ChannelConfigSelect.h"
 #include "editor/DarkModeSwitch.h"
 #include "editor/DistanceAttLinkSwitch.h"
+#include "editor/DistanceAttPlotView.h"
+#include "editor/DistanceAttSelectView.h"
 #include "editor/ElevationKnobView.h"
 #include "editor/ElevationLabelView.h"
 #include "editor/GenericLabelView.h"
 #include "editor/KnobView.h"
+#include "editor/LeftPanAreaView.h"
 #include "editor/LevelMeterView.h"
 #include "editor/MasterGainSliderView.h"
 #include "editor/ModalView.h"
@@ -48,6 +53,29 @@ namespace
 
     ViewPointer modal (KelvaneAudioProcessorEditor& editor)         { return std::make_unique<ModalView> (editor.processor.configState, editor.openGLContext); }
 
+    ViewPointer inputConfigSelect (KelvaneAudioProcessorEditor& editor)
+    {
+        return std::make_unique<ChannelConfigSelect> (editor.apvtsManager, editor.processor, ChannelConfigSelect::Side::input);
+    }
+
+    ViewPointer outputConfigSelect (KelvaneAudioProcessorEditor& editor)
+    {
+        return std::make_unique<ChannelConfigSelect> (editor.apvtsManager, editor.processor, ChannelConfigSelect::Side::output);
+    }
+
+    ViewPointer gainPlot (KelvaneAudioProcessorEditor& editor)          { return std::make_unique<DistanceAttPlotView> (editor.apvtsManager, false); }
+    ViewPointer eqPlot (KelvaneAudioProcessorEditor& editor)            { return std::make_unique<DistanceAttPlotView> (editor.apvtsManager, true); }
+
+    ViewPointer gainCurveSelect (KelvaneAudioProcessorEditor& editor)
+    {
+        return std::make_unique<DistanceAttSelectView> (editor.apvtsManager, ParameterIds::DistanceGainAttCurve());
+    }
+
+    ViewPointer eqCurveSelect (KelvaneAudioProcessorEditor& editor)
+    {
+        return std::make_unique<DistanceAttSelectView> (editor.apvtsManager, ParameterIds::DistanceEqGainAttCurve());
+    }
+
     ViewPointer rightPanArea (KelvaneAudioProcessorEditor& editor)
     {
         return std::make_unique<RightPanAreaView> (editor.apvtsManager, editor.processor.configState, editor.openGLContext);
@@ -61,7 +89,7 @@ namespace
 
     // The script's native view types, in the order they are registered.
     const Registration registrations[] {
-        { "LeftPanAreaView",                standIn },
+        { "LeftPanAreaView",                withManager<LeftPanAreaView> },
         { "RightPanAreaView",               rightPanArea },
         { "InputLevelMeterView",            inputMeter },
         { "MasterGainSliderView",           withManager<MasterGainSliderView> },
@@ -69,8 +97,8 @@ namespace
         { "BackgroundImageView",            withSettings<BackgroundImageView> },
         { "ModalView",                      modal },
         { "KnobView",                       withManager<KnobView> },
-        { "InputChannelConfigSelect",       standIn },
-        { "OutputChannelConfigSelect",      standIn },
+        { "InputChannelConfigSelect",       inputConfigSelect },
+        { "OutputChannelConfigSelect",      outputConfigSelect },
         { "GenericLabelView",               withManager<GenericLabelView> },
         { "RadianLabelView",                withManager<RadianLabelView> },
         { "AzimuthLabelView",               withManager<AzimuthLabelView> },
@@ -83,10 +111,10 @@ namespace
         { "AzimuthKnobView",                withManager<AzimuthKnobView> },
         { "ElevationKnobView",              withManager<ElevationKnobView> },
         { "RadiusKnobView",                 withManager<RadiusKnobView> },
-        { "DistanceGainAttPlotView",        standIn },
-        { "DistanceGainAttSelectView",      standIn },
-        { "DistanceEqGainAttPlotView",      standIn },
-        { "DistanceEqGainAttSelectView",    standIn },
+        { "DistanceGainAttPlotView",        gainPlot },
+        { "DistanceGainAttSelectView",      gainCurveSelect },
+        { "DistanceEqGainAttPlotView",      eqPlot },
+        { "DistanceEqGainAttSelectView",    eqCurveSelect },
         { "ScaleLinkSwitch",                withManager<ScaleLinkSwitch> },
         { "DistanceAttLinkSwitch",          withManager<DistanceAttLinkSwitch> },
         { "ScaleLabelView",                 withManager<ScaleLabelView> },

@@ -1,38 +1,11 @@
 #include "trellis/ComboBoxView.h"
 
+#include "trellis/ComboBoxProperties.h"
 #include "trellis/ValueForms.h"
 
 namespace trellis
 {
-namespace
-{
-const juce::Identifier options ("options");
-const juce::Identifier onChange ("onChange");
-const juce::Identifier value ("value");
-const juce::Identifier noArrow ("no-arrow");
-
-struct ColourProperty
-{
-    juce::Identifier name;
-    int colourId;
-};
-
-const ColourProperty boxColours[] = {
-    { "background-color", juce::ComboBox::backgroundColourId },
-    { "color", juce::ComboBox::textColourId },
-    { "arrow-color", juce::ComboBox::arrowColourId },
-    { "button-color", juce::ComboBox::buttonColourId },
-    { "focused-outline-color", juce::ComboBox::focusedOutlineColourId },
-    { "outline-color", juce::ComboBox::outlineColourId },
-};
-
-// The highlighted row: "highlight-color" is its background, "highlight-background-color" its text.
-const ColourProperty popupColours[] = {
-    { "popup-color", juce::PopupMenu::backgroundColourId },
-    { "highlight-color", juce::PopupMenu::highlightedBackgroundColourId },
-    { "highlight-background-color", juce::PopupMenu::highlightedTextColourId },
-};
-} // namespace
+using namespace ComboBoxProperties;
 
 ComboBoxView::ComboBoxView()
 {
@@ -80,17 +53,16 @@ void ComboBoxView::addOptions (const juce::var& list)
 
 void ComboBoxView::applyColours()
 {
-    for (const auto& [name, colourId] : boxColours)
+    for (const auto& [name, colourId] : boxColourProperties())
         if (const auto* colour = props.getVarPointer (name))
             comboBox.setColour (colourId, colourOf (*colour));
 
-    for (const auto& [name, colourId] : popupColours)
+    for (const auto& [name, colourId] : popupColourProperties())
     {
         if (const auto* colour = props.getVarPointer (name))
         {
-            const auto c = colourOf (*colour);
-            noArrowLookAndFeel.setColour (colourId, c);
-            lookAndFeel.setColour (colourId, c);
+            noArrowLookAndFeel.setColour (colourId, colourOf (*colour));
+            lookAndFeel.setColour (colourId, colourOf (*colour));
         }
     }
 }

@@ -1,15 +1,20 @@
 #include "EditorFixture.h"
 
+#include "core/ParameterIds.h"
 #include "editor/AboutBGView.h"
 #include "editor/AdvancedModeSwitch.h"
 #include "editor/AzimuthKnobView.h"
 #include "editor/AzimuthLabelView.h"
 #include "editor/BackgroundImageView.h"
+#include "editor/ChannelConfigSelect.h"
 #include "editor/DarkModeSwitch.h"
 #include "editor/DistanceAttLinkSwitch.h"
+#include "editor/DistanceAttPlotView.h"
+#include "editor/DistanceAttSelectView.h"
 #include "editor/ElevationKnobView.h"
 #include "editor/ElevationLabelView.h"
 #include "editor/GenericLabelView.h"
+#include "editor/LeftPanAreaView.h"
 #include "editor/LevelMeterView.h"
 #include "editor/MasterGainSliderView.h"
 #include "editor/ModalView.h"
@@ -59,6 +64,13 @@ namespace
         { "ScaleLinkSwitch",          isA<ScaleLinkSwitch> },
         { "DistanceAttLinkSwitch",    isA<DistanceAttLinkSwitch> },
         { "ScaleLabelView",           isA<ScaleLabelView> },
+        { "LeftPanAreaView",          isA<LeftPanAreaView> },
+        { "InputChannelConfigSelect", isA<ChannelConfigSelect> },
+        { "OutputChannelConfigSelect", isA<ChannelConfigSelect> },
+        { "DistanceGainAttPlotView",  isA<DistanceAttPlotView> },
+        { "DistanceGainAttSelectView", isA<DistanceAttSelectView> },
+        { "DistanceEqGainAttPlotView", isA<DistanceAttPlotView> },
+        { "DistanceEqGainAttSelectView", isA<DistanceAttSelectView> },
     };
 }
 
@@ -91,6 +103,27 @@ TEST_F (NativeViewRegistrations, theTwoMetersReadTheProcessorsInputAndOutput)
     output->updateLevels (0.0);
     EXPECT_EQ (input->getNumChannels(), inputChannels);
     EXPECT_EQ (output->getNumChannels(), outputChannels);
+}
+
+TEST_F (NativeViewRegistrations, eachSelectorAndPlotShowsTheParameterOfItsSideOrKind)
+{
+    manager.setValue (ParameterIds::DistanceGainAttCurve(), 1.0f);      // Linear
+    manager.setValue (ParameterIds::DistanceEqGainAttCurve(), 2.0f);    // Off
+    const auto editor = open();
+
+    const struct { const char* typeName; const char* text; } selectors[] {
+        { "InputChannelConfigSelect", "Mono" },
+        { "OutputChannelConfigSelect", "Binaural(QSB)" },
+        { "DistanceGainAttSelectView", "Linear" },
+        { "DistanceEqGainAttSelectView", "Off" },
+    };
+
+    for (const auto& selector : selectors)
+        EXPECT_EQ (dynamic_cast<ComboBoxView&> (*create (*editor, selector.typeName)).getComboBox().getText(), selector.text) << selector.typeName;
+
+    // A plot shows its handles unless its own curve is Off.
+    EXPECT_TRUE (dynamic_cast<DistanceAttPlotView&> (*create (*editor, "DistanceGainAttPlotView")).getStartHandle().isVisible());
+    EXPECT_FALSE (dynamic_cast<DistanceAttPlotView&> (*create (*editor, "DistanceEqGainAttPlotView")).getStartHandle().isVisible());
 }
 
 TEST_F (NativeViewRegistrations, aModalViewTakesTheEditorsOpenGLContext)

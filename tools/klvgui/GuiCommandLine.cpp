@@ -50,6 +50,7 @@ namespace
         { "--get",              Kind::get,           Operands::text },
         { "--config",           Kind::config,        Operands::assignment },
         { "--get-config",       Kind::getConfig,     Operands::none },
+        { "--save-state",       Kind::saveState,     Operands::file },
     };
 
     /** "X,Y", or "WxH" with the separator given. */
@@ -200,6 +201,7 @@ juce::String GuiCommandLine::usage()
            "  --get PARAM                a parameter's value and text\n"
            "  --config NAME=VALUE        restore the plug-in's state with this editor setting changed\n"
            "  --get-config               the editor settings in the plug-in's saved state\n"
+           "  --save-state FILE          write the plug-in state, as klvhost --save-state does\n"
            "settings (each acts on the steps after it):\n"
            "  --button N                 the mouse button of the pointer steps: 1 left (default), 2 middle, 3 right\n"
            "  --instance N               the plug-in instance the steps act on, 1 (default) to 4, each loaded\n"

@@ -17,7 +17,7 @@ struct GuiStep
         open, close, wait, waitForSize, waitForColour, screenshot,
         mouseDown, mouseUp, mouseMove, click, doubleClick, drag, dragUntil, wheel,
         key, keyDown, keyUp, type,
-        set, setNormalised, get, config, getConfig
+        set, setNormalised, get, config, getConfig, saveState
     };
 
     Kind kind;

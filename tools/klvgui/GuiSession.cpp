@@ -4,6 +4,7 @@
 #include "klvhost/CommandLine.h"
 #include "klvhost/ParameterControl.h"
 #include "klvhost/PluginIdentity.h"
+#include "klvhost/StateFile.h"
 #include "support/ProcessStatus.h"
 #include "tools/HostedState.h"
 
@@ -172,6 +173,7 @@ juce::var GuiSession::run (const GuiStep& step)
         case Kind::get:             return parameter (plugin, step);
         case Kind::config:          return setConfig (plugin, step.argument);
         case Kind::getConfig:       return getConfig (plugin);
+        case Kind::saveState:       return host::StateFile (plugin.host.getInstance()).save (juce::File::getCurrentWorkingDirectory().getChildFile (step.argument));
     }
 
     return {};

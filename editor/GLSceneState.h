@@ -9,11 +9,8 @@
 namespace tessaline
 {
 
-// Until the configuration kinds have one home in the core.
-constexpr ChannelConfigId binauralOutputConfig = 4;
-
 /** The rotation parameters in radians, as the audio applies them to an ambisonic scene. */
-struct SceneRotation
+struct RotationAngles
 {
     float yaw = 0.0f, pitch = 0.0f, roll = 0.0f;
 };
@@ -29,7 +26,7 @@ struct GLSceneState
     std::vector<juce::Vector3D<double>> sourcePositions;
     std::vector<juce::Vector3D<double>> speakerPositions; // unit directions, scene coordinates
     std::vector<SpeakerId> inputSpeakerKinds;
-    SceneRotation rotation;                                // ambisonic input only
+    RotationAngles rotation;                                // ambisonic input only
     float width = 0.0f, height = 0.0f;                     // pixels
     juce::Point<float> mousePosition;                      // last press or drag, from the top left
 

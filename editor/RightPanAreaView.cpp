@@ -94,12 +94,12 @@ void RightPanAreaView::timerCallback()
     const auto input = apvtsManager.getChannelConfig (false);
     const auto output = apvtsManager.getChannelConfig (true);
     const auto ambisonicInput = isAmbisonicConfig (input);
-    const auto drawsSpeakers = output != binauralOutputConfig && ! isAmbisonicConfig (output);
+    const auto drawsSpeakers = isSpeakerConfig (output);
 
     PositionList speakers, sources;
     std::vector<SpeakerId> kinds;
     juce::Vector3D<double> group;
-    SceneRotation rotation;
+    RotationAngles rotation;
 
     if (drawsSpeakers)
         speakers = getSpeakerPositions (output);

@@ -1,5 +1,9 @@
 #include "editor/SceneProjection.h"
 
+#include "core/SceneRotation.h"
+
+#include <cmath>
+
 namespace tessaline::SceneProjection
 {
 
@@ -14,25 +18,6 @@ namespace
     double depthOf (double front)
     {
         return -depthScale * (front + sceneHalfSize) / (2.0 * sceneHalfSize);
-    }
-
-    // Right-handed rotations acting on column vectors (the constructor takes columns).
-    juce::Matrix3D<float> rotationAboutX (float a)
-    {
-        const auto c = std::cos (a), s = std::sin (a);
-        return { 1, 0, 0, 0,   0, c, s, 0,   0, -s, c, 0,   0, 0, 0, 1 };
-    }
-
-    juce::Matrix3D<float> rotationAboutY (float a)
-    {
-        const auto c = std::cos (a), s = std::sin (a);
-        return { c, 0, -s, 0,   0, 1, 0, 0,   s, 0, c, 0,   0, 0, 0, 1 };
-    }
-
-    juce::Matrix3D<float> rotationAboutZ (float a)
-    {
-        const auto c = std::cos (a), s = std::sin (a);
-        return { c, s, 0, 0,   -s, c, 0, 0,   0, 0, 1, 0,   0, 0, 0, 1 };
     }
 }
 
@@ -63,11 +48,21 @@ float getWindowDepth (const juce::Vector3D<double>& p)
     return (float) ((row (2) / row (3) + 1.0) / 2.0);
 }
 
-juce::Matrix3D<float> getMarkerModelMatrix (const SceneRotation& r)
+juce::Matrix3D<float> getMarkerModelMatrix (const RotationAngles& r)
 {
-    // In view space the front is -z, the left -x and up +y.
-    return juce::Matrix3D<float>::fromTranslation ({ 0.0f, 0.0f, markerDepth })
-         * rotationAboutZ (-r.roll) * rotationAboutX (r.pitch) * rotationAboutY (-r.yaw);
+    const auto scene = sceneRotation (std::sin (r.yaw), std::cos (r.yaw), std::sin (r.pitch), std::cos (r.pitch),
+                                      std::sin (r.roll), std::cos (r.roll));
+
+    // The same rotation in view space, whose axes are the scene's x, z and -y.
+    constexpr size_t sceneAxis[] { 0, 2, 1 };
+    constexpr float sign[] { 1.0f, 1.0f, -1.0f };
+    juce::Matrix3D<float> rotation;
+
+    for (size_t row = 0; row < 3; ++row)
+        for (size_t column = 0; column < 3; ++column)
+            rotation.mat[column * 4 + row] = sign[row] * sign[column] * scene[sceneAxis[row]][sceneAxis[column]];
+
+    return juce::Matrix3D<float>::fromTranslation ({ 0.0f, 0.0f, markerDepth }) * rotation;
 }
 
 } // namespace tessaline::SceneProjection

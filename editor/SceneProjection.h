@@ -26,9 +26,9 @@ juce::Matrix3D<float> getViewMatrix();
 /** The window depth (0 near to 1 far) of a point in view space. */
 float getWindowDepth (const juce::Vector3D<double>& viewPoint);
 
-/** Places the ambisonic orientation marker and turns it as the audio turns the scene:
-    yaw first (positive to the right), then pitch (positive lifts the front), then roll
-    (positive lifts the left side). */
-juce::Matrix3D<float> getMarkerModelMatrix (const SceneRotation& rotation);
+/** Places the ambisonic orientation marker and turns it by the rotation the audio gives the
+    scene: a positive yaw turns the front to the right, a positive pitch lifts the front, a
+    positive roll lifts the left side. */
+juce::Matrix3D<float> getMarkerModelMatrix (const RotationAngles& rotation);
 
 } // namespace tessaline::SceneProjection

@@ -333,7 +333,7 @@ void SceneRenderer::drawSpeakers (const GLSceneState& frame)
     const auto& u = shader->uniforms;
     setFlag (u.renderSpeakers, true);
 
-    if (frame.outputConfig == binauralOutputConfig)
+    if (isBinauralConfig (frame.outputConfig))
     {
         drawSprite (headphoneMatrix(), atlasCells::headphone);
     }

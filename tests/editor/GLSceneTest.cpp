@@ -268,7 +268,7 @@ TEST (GLScene, SpeakersFollowTheOutput)
 
 /** The middle of the pixels the ambisonic marker and its sphere cover, after the screen
     shows the scene turned by the rotation. */
-juce::Point<float> markerCentre (SceneWindow& window, SceneRotation rotation, const juce::String& artefact)
+juce::Point<float> markerCentre (SceneWindow& window, RotationAngles rotation, const juce::String& artefact)
 {
     window.scene->updateSharedState ([&] (GLSceneState& s)
     {

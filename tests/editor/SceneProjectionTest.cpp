@@ -38,7 +38,7 @@ TEST (SceneProjection, MarkerTurnsAsTheAudioTurnsTheScene)
     AmbisonicSceneRotator rotator (nullptr, firstOrderAmbisonic, firstOrderAmbisonic);
     const juce::Vector3D<double> front { 0, 0, -1 }, left { -1, 0, 0 }, up { 0, 1, 0 };
 
-    const SceneRotation rotations[] {
+    const RotationAngles rotations[] {
         { 0.7f, 0.0f, 0.0f }, { 0.0f, 0.5f, 0.0f }, { 0.0f, 0.0f, 0.6f }, { 0.7f, 0.5f, 0.0f },
         { 0.7f, 0.5f, 0.6f }, { -2.5f, 1.2f, -0.8f }, { 3.0f, -1.4f, 2.9f },
     };

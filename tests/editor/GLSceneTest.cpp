@@ -11,7 +11,8 @@ namespace
 using namespace tessaline;
 using namespace klvtest;
 
-constexpr ChannelConfigId stereoInput = 3, fiveOneInput = 11, monoOutput = 1, binauralOutput = 4, firstOrderAmbisonic = 43;
+constexpr ChannelConfigId stereoInput = ChannelConfigIds::stereo, fiveOneInput = 11, monoOutput = ChannelConfigIds::monoOutput,
+                          binauralOutput = ChannelConfigIds::binaural, firstOrderAmbisonic = 43;
 
 /** Every test draws on the screen of a private X server, made before the framework first
     connects to a display and kept until the process ends, after the framework let go of it. */
@@ -253,6 +254,17 @@ TEST (GLScene, SpeakersFollowTheOutput)
     const auto frontSpeaker = SceneProjection::speakerToView (front);
     showSources (*window.scene, {}, { 0.0, -2.5, -2.1 });
 
+    window.waitForColourAt (frontSpeaker, speakerColour);
+
+    // Positions kept from a wider output: only as many speakers as the output has (one more
+    // would read past the output's cells, which the sanitizer run sees).
+    const juce::Vector3D<double> left { -1.0, 0.0, 0.0 };
+    window.scene->updateSharedState ([&] (GLSceneState& s) { s.speakerPositions = { left, front }; });
+    window.waitForColourAt (SceneProjection::speakerToView (left), speakerColour);
+    const auto frontPixel = window.positionOf (frontSpeaker).toInt();
+    waitUntil ([&] { return window.capture().getPixelAt (frontPixel.x, frontPixel.y) == juce::Colours::black; },
+               "no speaker beyond the output's one");
+    window.scene->updateSharedState ([&] (GLSceneState& s) { s.speakerPositions = { front }; });
     window.waitForColourAt (frontSpeaker, speakerColour);
 
     // Ambisonic output draws no speakers; the speakers it kept come back with a speaker output.

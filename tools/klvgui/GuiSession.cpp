@@ -127,6 +127,19 @@ juce::var GuiSession::Instance::windowSize() const
     return result;
 }
 
+juce::var GuiSession::Instance::windowSizeAndSizesTaken() const
+{
+    juce::Array<juce::var> sizes;
+
+    if (window != nullptr)
+        for (const auto size : window->takeSizesTaken())
+            sizes.add (juce::String (size.x) + "x" + juce::String (size.y));
+
+    auto result = windowSize();
+    result.getDynamicObject()->setProperty ("sizes", sizes);
+    return result;
+}
+
 GuiSession::GuiSession (const juce::File& bundleToLoad)
     : bundle (bundleToLoad)
 {
@@ -154,6 +167,7 @@ juce::var GuiSession::run (const GuiStep& step)
         case Kind::close:           return close (plugin);
         case Kind::wait:            return wait (plugin, step.amount);
         case Kind::waitForSize:     return waitForSize (plugin, step.size);
+        case Kind::waitForColour:   return waitForColour (plugin, step);
         case Kind::screenshot:      return screenshot (plugin, juce::File::getCurrentWorkingDirectory().getChildFile (step.argument));
         case Kind::mouseDown:
         case Kind::mouseUp:
@@ -161,6 +175,7 @@ juce::var GuiSession::run (const GuiStep& step)
         case Kind::click:
         case Kind::doubleClick:
         case Kind::drag:
+        case Kind::dragUntil:
         case Kind::wheel:           return pointer (plugin, step);
         case Kind::key:
         case Kind::keyDown:
@@ -223,7 +238,7 @@ juce::var GuiSession::wait (Instance& plugin, int milliseconds)
     const auto wall = millisecondsSince (wallStart) * 1.0e-3;
     const auto status = klvtest::ProcessStatus::now();
 
-    auto result = plugin.windowSize();
+    auto result = plugin.windowSizeAndSizesTaken();
     result.getDynamicObject()->setProperty ("cpuShare", wall > 0.0 ? cpu / wall : 0.0);
     result.getDynamicObject()->setProperty ("threads", status.threads);
     result.getDynamicObject()->setProperty ("residentBytes", (juce::int64) status.residentBytes);
@@ -235,8 +250,25 @@ juce::var GuiSession::waitForSize (Instance& plugin, juce::Point<int> size)
     auto& shown = plugin.openWindow();
     const auto reached = runLoopUntil ([&] { return shown.getWidth() == size.x && shown.getHeight() == size.y; });
 
+    auto result = plugin.windowSizeAndSizesTaken();
+    result.getDynamicObject()->setProperty ("reached", reached);
+    return result;
+}
+
+juce::var GuiSession::waitForColour (Instance& plugin, const GuiStep& step)
+{
+    const auto at = plugin.onScreen (step.at);
+    const ColourCondition wanted (step.argument);
+    auto seen = screen.colourAt (at);
+    const auto reached = runLoopUntil ([&]
+    {
+        seen = screen.colourAt (at);
+        return wanted.isMetBy (seen);
+    });
+
     auto result = plugin.windowSize();
     result.getDynamicObject()->setProperty ("reached", reached);
+    result.getDynamicObject()->setProperty ("colour", seen.toDisplayString (false));
     return result;
 }
 
@@ -268,6 +300,11 @@ juce::var GuiSession::screenshot (Instance& plugin, const juce::File& file)
 juce::var GuiSession::pointer (Instance& plugin, const GuiStep& step)
 {
     using Kind = GuiStep::Kind;
+    const auto* watched = step.kind == Kind::dragUntil ? &host::ParameterControl (plugin.host.getInstance()).find (step.argument)
+                                                        : nullptr;
+    const auto valueAtPress = watched != nullptr ? watched->getValue() : 0.0f;
+    auto reached = true;
+
     DesktopTools::movePointer (plugin.onScreen (step.at));
     settle();
 
@@ -279,6 +316,7 @@ juce::var GuiSession::pointer (Instance& plugin, const GuiStep& step)
         case Kind::doubleClick:     DesktopTools::clickButton (step.button, 2); break;
         case Kind::wheel:           DesktopTools::turnWheel (step.amount); break;
         case Kind::drag:
+        case Kind::dragUntil:
             DesktopTools::pressButton (step.button);
             settle();
 
@@ -288,6 +326,9 @@ juce::var GuiSession::pointer (Instance& plugin, const GuiStep& step)
                 settle();
             }
 
+            if (watched != nullptr)
+                reached = nudgeUntilChanged (plugin, step.to, *watched, valueAtPress);
+
             DesktopTools::releaseButton (step.button);
             break;
         default:
@@ -295,7 +336,31 @@ juce::var GuiSession::pointer (Instance& plugin, const GuiStep& step)
     }
 
     settle();
-    return plugin.windowSize();
+    auto result = plugin.windowSize();
+
+    if (watched != nullptr)
+        result.getDynamicObject()->setProperty ("reached", reached);
+
+    return result;
+}
+
+bool GuiSession::nudgeUntilChanged (const Instance& plugin, juce::Point<int> at,
+                                    const juce::AudioProcessorParameter& parameter, float value)
+{
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+
+    while (parameter.getValue() == value)
+    {
+        if (millisecondsSince (start) > timeoutMs)
+            return false;
+
+        DesktopTools::movePointer (plugin.onScreen (at + juce::Point<int> (1, 0)));
+        settle();
+        DesktopTools::movePointer (plugin.onScreen (at));
+        settle();
+    }
+
+    return true;
 }
 
 juce::var GuiSession::keys (Instance& plugin, const GuiStep& step)

@@ -34,6 +34,7 @@ private:
         EditorWindow& openWindow() const;
         juce::Point<int> onScreen (juce::Point<int> windowPosition) const;
         juce::var windowSize() const;
+        juce::var windowSizeAndSizesTaken() const;
 
         host::PluginHost host;
         juce::Point<int> position;
@@ -46,12 +47,18 @@ private:
     juce::var close (Instance& plugin);
     juce::var wait (Instance& plugin, int milliseconds);
     juce::var waitForSize (Instance& plugin, juce::Point<int> size);
+    juce::var waitForColour (Instance& plugin, const GuiStep& step);
     juce::var screenshot (Instance& plugin, const juce::File& file);
     juce::var pointer (Instance& plugin, const GuiStep& step);
     juce::var keys (Instance& plugin, const GuiStep& step);
     juce::var parameter (Instance& plugin, const GuiStep& step);
     juce::var setConfig (Instance& plugin, const juce::String& assignment);
     juce::var getConfig (Instance& plugin);
+
+    /** With the button held at a point, moves the pointer one pixel aside and back until the
+        parameter leaves a value; false when it did not within the time allowed. */
+    static bool nudgeUntilChanged (const Instance& plugin, juce::Point<int> at,
+                                   const juce::AudioProcessorParameter& parameter, float value);
 
     /** Runs the message loop until the input the X server delivered, and what it set off,
         has been handled. */

@@ -18,6 +18,9 @@ public:
     /** What the instance saves now, split into the plug-in's block and the client's data. */
     static HostedState of (juce::AudioPluginInstance& instance);
 
+    /** The same, from what the host got from the instance, as a host's state file keeps it. */
+    static HostedState fromHostData (const juce::MemoryBlock& saved);
+
     /** The host's form of a state whose plug-in block is the given one. */
     juce::MemoryBlock withBlock (const juce::MemoryBlock& block) const;
 

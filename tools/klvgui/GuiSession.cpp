@@ -257,18 +257,19 @@ juce::var GuiSession::waitForSize (Instance& plugin, juce::Point<int> size)
 
 juce::var GuiSession::waitForColour (Instance& plugin, const GuiStep& step)
 {
-    const auto at = plugin.onScreen (step.at);
+    const auto area = step.area + plugin.openWindow().getScreenPosition();
     const ColourCondition wanted (step.argument);
-    auto seen = screen.colourAt (at);
+    auto seen = screen.capture (area);
     const auto reached = runLoopUntil ([&]
     {
-        seen = screen.colourAt (at);
+        seen = screen.capture (area);
         return wanted.isMetBy (seen);
     });
 
     auto result = plugin.windowSize();
     result.getDynamicObject()->setProperty ("reached", reached);
-    result.getDynamicObject()->setProperty ("colour", seen.toDisplayString (false));
+    result.getDynamicObject()->setProperty ("colour", seen.getPixelAt (0, 0).toDisplayString (false));
+    result.getDynamicObject()->setProperty ("pixels", wanted.countShowing (seen));
     return result;
 }
 

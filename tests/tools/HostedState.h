@@ -21,6 +21,12 @@ public:
     /** The same, from what the host got from the instance, as a host's state file keeps it. */
     static HostedState fromHostData (const juce::MemoryBlock& saved);
 
+    /** A VST3 component's state, split into the plug-in's block and the client's data. */
+    static HostedState ofComponentState (const juce::MemoryBlock& component);
+
+    /** The VST3 component's state whose plug-in block is the given one. */
+    juce::MemoryBlock componentStateWith (const juce::MemoryBlock& block) const;
+
     /** The host's form of a state whose plug-in block is the given one. */
     juce::MemoryBlock withBlock (const juce::MemoryBlock& block) const;
 
@@ -35,5 +41,8 @@ std::multimap<juce::String, juce::String> savedParameterValues (const juce::Memo
 
 /** One attribute of the nested settings document of a plug-in block. */
 juce::String savedSetting (const juce::MemoryBlock& block, const juce::String& name);
+
+/** The plug-in block with both editor settings set. */
+juce::MemoryBlock withSettings (const juce::MemoryBlock& block, bool isAdvanced, bool isDark);
 
 } // namespace klvtest

@@ -233,25 +233,35 @@ TEST (WindowsBuild, theEditorOpensInWinesWindow)
     const auto window = juce::StringArray::fromLines (found.out.trim())[0];
     ASSERT_TRUE (window.isNotEmpty()) << "no window titled KLV appeared";
 
-    // The window may be mapped before the editor has painted: wait until it shows more
-    // than a few colours.
+    // The window may be mapped before the editor has painted, and the read-outs fill in at
+    // their first refresh: wait until it shows more than a few colours and two shots in a
+    // row are the same.
+    const auto previous = checkFolder().getChildFile ("editor-previous.png");
     int colours = 0;
+    bool settled = false;
 
-    for (int attempt = 0; attempt < 240 && colours < 16; ++attempt)
+    for (int attempt = 0; attempt < 240 && ! (colours >= 16 && settled); ++attempt)
     {
         if (attempt > 0)
+        {
             juce::Thread::sleep (500);
+            screenshot.copyFileTo (previous);
+        }
 
         klvtest::runCommand ({ "import", "-window", window, screenshot.getFullPathName() });
         colours = klvtest::runCommand ({ "identify", "-format", "%k", screenshot.getFullPathName() }).out.getIntValue();
+        settled = attempt > 0 && klvtest::runCommand ({ "compare", "-metric", "AE", previous.getFullPathName(),
+                                                        screenshot.getFullPathName(), "null:" }).exitCode == 0;
     }
 
+    previous.deleteFile();
     closeFile.create();
     const auto printed = host.readAllProcessOutput();
     ASSERT_TRUE (host.waitForProcessToFinish (60000));
     EXPECT_EQ (host.getExitCode(), 0u) << printed;
 
     EXPECT_GE (colours, 16) << "the window stayed plain";
+    EXPECT_TRUE (settled) << "the window kept changing";
     const auto editor = juce::JSON::parse (printed)[0];
     const auto size = klvtest::runCommand ({ "identify", "-format", "%w %h", screenshot.getFullPathName() }).out;
     EXPECT_EQ (size, editor["width"].toString() + " " + editor["height"].toString()) << "the window does not show the editor at its size";

@@ -425,6 +425,9 @@ juce::var GuiSession::getConfig (Instance& plugin)
 
 void GuiSession::settle()
 {
+    // Once the server has made the input into events, they wait at the windows' connections,
+    // where a quiet message loop sees them.
+    screen.sync();
     const auto start = juce::Time::getMillisecondCounterHiRes();
 
     for (int quiet = 0; quiet < settleQuietPolls && millisecondsSince (start) < settleLimitMs;)

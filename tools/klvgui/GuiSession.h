@@ -57,12 +57,12 @@ private:
 
     /** With the button held at a point, moves the pointer one pixel aside and back until the
         parameter leaves a value; false when it did not within the time allowed. */
-    static bool nudgeUntilChanged (const Instance& plugin, juce::Point<int> at,
-                                   const juce::AudioProcessorParameter& parameter, float value);
+    bool nudgeUntilChanged (const Instance& plugin, juce::Point<int> at,
+                            const juce::AudioProcessorParameter& parameter, float value);
 
-    /** Runs the message loop until the input the X server delivered, and what it set off,
-        has been handled. */
-    static void settle();
+    /** Runs the message loop until the input sent to the X server so far, and what it set
+        off, has been handled. */
+    void settle();
 
     juce::File bundle;
     ScreenPixels screen;

@@ -49,6 +49,11 @@ ScreenPixels::ScreenPixels()
 
 ScreenPixels::~ScreenPixels() = default;
 
+void ScreenPixels::sync() const
+{
+    XSync (connection->display, False);
+}
+
 juce::Image ScreenPixels::capture (juce::Rectangle<int> screenArea) const
 {
     juce::Image pixels (juce::Image::RGB, screenArea.getWidth(), screenArea.getHeight(), true);

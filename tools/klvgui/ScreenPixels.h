@@ -20,6 +20,10 @@ public:
         colour under a window that nothing has drawn into yet. */
     bool anyDrawnIn (int x, int y, int width, int height) const;
 
+    /** Returns once the X server has handled this connection's requests so far: input that a
+        finished program faked before has been made into events by then. */
+    void sync() const;
+
     /** What the screen shows in an area; black outside the screen. */
     juce::Image capture (juce::Rectangle<int> screenArea) const;
 

@@ -73,20 +73,24 @@ TEST (KelvaneAudioProcessor, outputIsClippedNaNSafeAndMeteredBeforeTheClip)
     juce::Array<float> peaks;
     const auto meterShows = [&] (float peak)
     {
-        return klvtest::pumpMessagesUntil ([&] { processor.getOutputPeakLevels (peaks); return peaks.size() == 4 && std::abs (peaks[0] - peak) < 1.0e-5f; });
+        processor.getOutputPeakLevels (peaks);
+        return peaks.size() == 4 && std::abs (peaks[0] - peak) < 1.0e-5f;
     };
 
-    ASSERT_TRUE (meterShows (0.0f)) << "the meter never fell back";
+    ASSERT_TRUE (klvtest::pumpMessagesUntil ([&] { return meterShows (0.0f); })) << "the meter never fell back";
 
-    for (int i = 0; i < 4; ++i)
+    // The blocks keep coming while the meter is awaited: it holds a level only briefly, and
+    // a busy machine may look too late for a level measured once.
+    const auto clippedBlockMetered = [&]
     {
         auto block = constantBlock (24, 480, 0.0f);
         juce::FloatVectorOperations::fill (block.getWritePointer (0), -7.0f, 480);
         running.process (block);
         EXPECT_EQ (block.getSample (0, 0), -2.0f);
-    }
+        return meterShows (7.0f);
+    };
 
-    EXPECT_TRUE (meterShows (7.0f)) << "the meter shows " << peaks[0];
+    EXPECT_TRUE (klvtest::pumpMessagesUntil (clippedBlockMetered)) << "the meter shows " << peaks[0];
 
     const struct { float in, out; } cases[] = { { 3.5f, 2.0f }, { -7.0f, -2.0f }, { std::numeric_limits<float>::quiet_NaN(), 0.0f } };
 

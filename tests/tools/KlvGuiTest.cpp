@@ -53,6 +53,9 @@ TEST (KlvGui, refusesWhatItCannotDoWithOneErrorLine)
         { { "--wheel", "10,10" },                 "--wheel needs a value" },
         { { "--drag", "10,10", "20" },            "malformed window position '20'" },
         { { "--config", "isLoud=1" },             "no 'isLoud'" },
+        { { "--stop" },                           "the plug-in is not playing" },
+        { { "--play", "7", "--play", "8" },       "the plug-in plays already" },
+        { { "--play", "7:-1" },                   "the switch rate must be at least 0" },
         { { "--wait", "5", "--button", "3" },     "--button is given after the last step" },
         { { "--frobnicate" },                     "unknown option '--frobnicate'" },
     };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "klvhost/CommandLine.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <vector>
@@ -17,7 +19,8 @@ struct GuiStep
         open, close, wait, waitForSize, screenshot,
         mouseDown, mouseUp, mouseMove, click, doubleClick, drag, wheel,
         key, keyDown, keyUp, type,
-        set, setNormalised, get, config, getConfig, saveState
+        set, setNormalised, get, config, getConfig, saveState,
+        play, stop
     };
 
     Kind kind;
@@ -28,6 +31,7 @@ struct GuiStep
     juce::Point<int> size;              // --wait-for-size
     int button = 1;                     // the mouse button of pointer steps
     int instance = 1;                   // the plug-in instance the step acts on
+    host::AutomationSettings automation; // --play
 };
 
 /** The parsed command line: the bundle and the ordered steps. */

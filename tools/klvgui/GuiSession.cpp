@@ -131,6 +131,10 @@ GuiSession::GuiSession (const juce::File& bundleToLoad)
     : bundle (bundleToLoad)
 {
     instance (1);
+
+    // Every instance runs the one library, whose heap calls on the audio thread count.
+    if (HostAudio::countsHeapCalls && ! host::ModuleHeapCalls::watchModuleIn (instance (1).host.getBundle()))
+        throw HostError ("cannot find the plug-in's library among the loaded ones: " + bundle.getFullPathName());
 }
 
 GuiSession::Instance& GuiSession::instance (int number)
@@ -172,6 +176,8 @@ juce::var GuiSession::run (const GuiStep& step)
         case Kind::config:          return setConfig (plugin, step.argument);
         case Kind::getConfig:       return getConfig (plugin);
         case Kind::saveState:       return host::StateFile (plugin.host.getInstance()).save (juce::File::getCurrentWorkingDirectory().getChildFile (step.argument));
+        case Kind::play:            return play (plugin, step.automation);
+        case Kind::stop:            return stop (plugin);
     }
 
     return {};
@@ -355,6 +361,28 @@ juce::var GuiSession::setConfig (Instance& plugin, const juce::String& assignmen
 juce::var GuiSession::getConfig (Instance& plugin)
 {
     return SavedSettings (plugin.host.getInstance()).describe();
+}
+
+juce::var GuiSession::play (Instance& plugin, const host::AutomationSettings& settings)
+{
+    if (plugin.audio != nullptr)
+        throw HostError ("the plug-in plays already");
+
+    plugin.audio = std::make_unique<HostAudio> (plugin.host.getInstance(), settings, sampleRate, blockSize);
+
+    auto* result = new juce::DynamicObject();
+    result->setProperty ("sampleRate", sampleRate);
+    result->setProperty ("blockSize", blockSize);
+    return result;
+}
+
+juce::var GuiSession::stop (Instance& plugin)
+{
+    if (plugin.audio == nullptr)
+        throw HostError ("the plug-in is not playing");
+
+    const auto audio = std::move (plugin.audio);
+    return audio->stop();
 }
 
 void GuiSession::settle()

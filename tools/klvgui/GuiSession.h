@@ -2,6 +2,7 @@
 
 #include "klvgui/EditorWindow.h"
 #include "klvgui/GuiCommandLine.h"
+#include "klvgui/HostAudio.h"
 #include "klvgui/ScreenPixels.h"
 #include "klvhost/PluginHost.h"
 
@@ -37,6 +38,7 @@ private:
 
         host::PluginHost host;
         juce::Point<int> position;
+        std::unique_ptr<HostAudio> audio;           // goes after the editor, as in a DAW
         std::unique_ptr<EditorWindow> window;
     };
 
@@ -52,6 +54,8 @@ private:
     juce::var parameter (Instance& plugin, const GuiStep& step);
     juce::var setConfig (Instance& plugin, const juce::String& assignment);
     juce::var getConfig (Instance& plugin);
+    juce::var play (Instance& plugin, const host::AutomationSettings& settings);
+    juce::var stop (Instance& plugin);
 
     /** Runs the message loop until the input the X server delivered, and what it set off,
         has been handled. */

@@ -38,18 +38,6 @@ void Renderer::runMessagesForOneBlock()
     juce::MessageManager::getInstance()->runDispatchLoopUntil (std::max (1, (int) (1000.0 * settings.blockSize / settings.sampleRate)));
 }
 
-void Renderer::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    if (blocksSincePrepared++ == 0)
-    {
-        instance.processBlock (buffer, midi);
-        return;
-    }
-
-    heapCalls += ModuleHeapCalls::countDuring ([&] { instance.processBlock (buffer, midi); });
-    ++countedBlocks;
-}
-
 void Renderer::settle (juce::AudioBuffer<float>& buffer)
 {
     juce::MidiBuffer midi;
@@ -60,7 +48,7 @@ void Renderer::settle (juce::AudioBuffer<float>& buffer)
     {
         buffer.clear();
         midi.clear();
-        process (buffer, midi);
+        processing.process (buffer, midi);
         runMessagesForOneBlock();
     }
 }
@@ -94,9 +82,7 @@ juce::var Renderer::render (const juce::File& output)
     juce::MidiBuffer midi;
     RenderStatistics statistics (numOutputs);
 
-    instance.prepareToPlay (settings.sampleRate, settings.blockSize);
-    blocksSincePrepared = countedBlocks = 0;
-    heapCalls = {};
+    processing.prepare (settings.sampleRate, settings.blockSize);
     settle (buffer);
 
     const auto length = input->getLengthInSamples();
@@ -111,7 +97,7 @@ juce::var Renderer::render (const juce::File& output)
 
         applyChangesDue (position, numSamples, nextChange);
         midi.clear();
-        process (buffer, midi);
+        processing.process (buffer, midi);
 
         if (! settings.changes.empty())
             runMessagesForOneBlock();
@@ -162,12 +148,7 @@ juce::var Renderer::render (const juce::File& output)
     result->setProperty ("outputChannels", numOutputs);
     result->setProperty ("samples", length);
     result->setProperty ("statistics", statistics.toVar());
-    result->setProperty ("countedBlocks", countedBlocks);
-
-    auto* heap = new juce::DynamicObject();
-    heap->setProperty ("allocations", heapCalls.allocations);
-    heap->setProperty ("releases", heapCalls.releases);
-    result->setProperty ("heapCalls", heap);
+    processing.describeIn (*result);
 
     if (settings.automation.has_value())
         result->setProperty ("automation", automation);

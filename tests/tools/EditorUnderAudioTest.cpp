@@ -86,7 +86,7 @@ TEST (EditorUnderAudio, theEditorOpenWhileAutomationAndSwitchesPlayKeepsTheAudio
                       "--click", at (advancedSwitch), "--wait-for-size", "1030x658", "--wait", "1500",
                       "--get", "Master Gain", "--close", "--wait", "500", "--stop" });
     const auto run = runGui (steps);
-    expectSucceeded (run);
+    ASSERT_NO_FATAL_FAILURE (expectSucceeded (run));
 
     const auto played = run.step ("stop");
     expectPlayedCleanly (played);
@@ -114,19 +114,23 @@ TEST (EditorUnderAudio, openedAndClosedFiftyTimesWhileAudioPlaysItsThreadsAndMem
 
     steps.addArray ({ "--wait", "1000", "--stop" });
     const auto run = runGui (steps);
-    expectSucceeded (run);
+    ASSERT_NO_FATAL_FAILURE (expectSucceeded (run));
 
     EXPECT_EQ (run.steps ("open").size(), openings);
     expectPlayedCleanly (run.step ("stop"));
 
-    // Resident memory may wander by what the heap keeps for reuse, not by an editor's worth.
-    constexpr juce::int64 memoryTolerance = 4 * 1024 * 1024;
     const auto waits = run.steps ("wait");
     ASSERT_EQ (waits.size(), 2);
     EXPECT_EQ ((int) waits[1]["threads"], (int) waits[0]["threads"]) << "threads after the first closing and after the last";
+
+   #if ! defined (__SANITIZE_ADDRESS__)
+    // Resident memory may wander by what the heap keeps for reuse, not by an editor's worth. Under
+    // AddressSanitizer freed blocks wait in its quarantine instead, and its leak check stands in.
+    constexpr juce::int64 memoryTolerance = 4 * 1024 * 1024;
     EXPECT_LE ((juce::int64) waits[1]["residentBytes"] - (juce::int64) waits[0]["residentBytes"], memoryTolerance)
         << "resident bytes after the first closing " << waits[0]["residentBytes"].toString()
         << ", after the last " << waits[1]["residentBytes"].toString();
+   #endif
 }
 
 TEST (EditorUnderAudio, twoInstancesPlayWithTheirEditorsOpenAndTheOneLeftKeepsPlayingAndDrawingWhenTheOtherCloses)
@@ -138,7 +142,7 @@ TEST (EditorUnderAudio, twoInstancesPlayWithTheirEditorsOpenAndTheOneLeftKeepsPl
     steps.addArray (twoScreenshots ("second"));
     steps.addArray ({ "--click", at (advancedSwitch), "--wait-for-size", "1407x853", "--wait", "1000", "--stop", "--close" });
     const auto run = runGui (steps);
-    expectSucceeded (run);
+    ASSERT_NO_FATAL_FAILURE (expectSucceeded (run));
 
     const auto stops = run.steps ("stop");
     ASSERT_EQ (stops.size(), 2);

@@ -118,9 +118,11 @@ namespace
         };
     }
 
-    constexpr ChannelConfigId monoOutput = 1;
-    constexpr ChannelConfigId monoInput = 2;
     constexpr int largestBus = 64;
+
+    constexpr ChannelConfigId firstSpeakerLayout = 5, lastSpeakerLayout = 39;
+    constexpr ChannelConfigId lcr = 5, lrs = 6, lrcs = 7;
+    constexpr ChannelConfigId firstFuMa = 40, lastFuMa = 42, firstAmbisonic = 43, lastAmbisonic = 49;
 }
 
 const std::unordered_map<SpeakerId, SpeakerEntry>& speakerTable()
@@ -147,19 +149,61 @@ const std::unordered_map<int, juce::String>& shapeNameTable()
     return table;
 }
 
+ChannelConfigKind getConfigKind (ChannelConfigId id)
+{
+    using namespace ChannelConfigIds;
+
+    if (id == monoOutput || id == monoInput || id == stereo || (id >= firstSpeakerLayout && id <= lastSpeakerLayout))
+        return ChannelConfigKind::speakers;
+
+    if (id == binaural)
+        return ChannelConfigKind::binaural;
+
+    if (id >= firstFuMa && id <= lastFuMa)
+        return ChannelConfigKind::fuMa;
+
+    if (id >= firstAmbisonic && id <= lastAmbisonic)
+        return ChannelConfigKind::ambisonic;
+
+    return ChannelConfigKind::invalid;
+}
+
+bool isSpeakerConfig (ChannelConfigId id)    { return getConfigKind (id) == ChannelConfigKind::speakers; }
+bool isBinauralConfig (ChannelConfigId id)   { return getConfigKind (id) == ChannelConfigKind::binaural; }
+bool isFuMaConfig (ChannelConfigId id)       { return getConfigKind (id) == ChannelConfigKind::fuMa; }
+
+bool isAmbisonicConfig (ChannelConfigId id)
+{
+    const auto kind = getConfigKind (id);
+    return kind == ChannelConfigKind::ambisonic || kind == ChannelConfigKind::fuMa;
+}
+
+bool isOnConfigList (ChannelConfigId id, bool isOutput)
+{
+    using namespace ChannelConfigIds;
+
+    if (getConfigKind (id) == ChannelConfigKind::invalid)
+        return false;
+
+    if (isOutput)
+        return id != monoInput && id != lcr && id != lrs && id != lrcs && ! isFuMaConfig (id);
+
+    return id != monoOutput && id != binaural;
+}
+
 int getAmbisonicOrder (ChannelConfigId id)
 {
-    if (id >= 40 && id <= 42)
-        return id - 39;
-
-    if (id >= 43 && id <= 49)
-        return id - 42;
+    switch (getConfigKind (id))
+    {
+        case ChannelConfigKind::fuMa:       return id - firstFuMa + 1;
+        case ChannelConfigKind::ambisonic:  return id - firstAmbisonic + 1;
+        case ChannelConfigKind::invalid:
+        case ChannelConfigKind::speakers:
+        case ChannelConfigKind::binaural:   break;
+    }
 
     return -1;
 }
-
-bool isAmbisonicConfig (ChannelConfigId id)  { return id >= 40 && id <= 49; }
-bool isFuMaConfig (ChannelConfigId id)       { return id >= 40 && id <= 42; }
 
 int getNumChannels (ChannelConfigId id)
 {
@@ -202,12 +246,11 @@ std::set<int> getConfigsUpTo (int maxChannels)
 
 std::set<int> getConfigList (bool isOutput)
 {
-    auto configs = getConfigsUpTo (largestBus);
-    const auto excluded = isOutput ? std::vector<int> { 2, 5, 6, 7, 40, 41, 42 }
-                                   : std::vector<int> { 1, 4 };
+    std::set<int> configs;
 
-    for (auto id : excluded)
-        configs.erase (id);
+    for (auto id : getConfigsUpTo (largestBus))
+        if (isOnConfigList (id, isOutput))
+            configs.insert (id);
 
     return configs;
 }
@@ -226,8 +269,8 @@ ChannelConfigId getConfigIdFromName (const juce::String& name, bool isOutput)
         if (id == -1 || entry.name != name)
             continue;
 
-        if (id == monoOutput || id == monoInput)
-            return isOutput ? monoOutput : monoInput;
+        if (id == ChannelConfigIds::monoOutput || id == ChannelConfigIds::monoInput)
+            return isOutput ? ChannelConfigIds::monoOutput : ChannelConfigIds::monoInput;
 
         return id;
     }

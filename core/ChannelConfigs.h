@@ -14,6 +14,27 @@ namespace tessaline
 using ChannelConfigId = int;
 using SpeakerId = int;
 
+/** The configurations that the system treats by name. */
+namespace ChannelConfigIds
+{
+    constexpr ChannelConfigId invalid = -1;
+    constexpr ChannelConfigId monoOutput = 1;   // one front-centre speaker
+    constexpr ChannelConfigId monoInput = 2;    // one source at the group centre
+    constexpr ChannelConfigId stereo = 3;
+    constexpr ChannelConfigId binaural = 4;
+    constexpr ChannelConfigId cube = 22;        // the eight corners that speaker inputs are panned into
+}
+
+/** What the channels of a configuration carry. */
+enum class ChannelConfigKind
+{
+    invalid,
+    speakers,       // a speaker each, mono and stereo included
+    binaural,       // two ears
+    ambisonic,      // ACN order
+    fuMa            // FuMa order
+};
+
 struct SpeakerEntry
 {
     juce::Vector3D<double> position;
@@ -47,10 +68,19 @@ const std::unordered_map<ChannelConfigId, ChannelConfigEntry>& channelConfigTabl
 const std::unordered_map<int, juce::String>& curveNameTable();
 const std::unordered_map<int, juce::String>& shapeNameTable();
 
+/** The one place that knows the kinds: every reader that treats kinds apart asks here. */
+ChannelConfigKind getConfigKind (ChannelConfigId id);
+bool isSpeakerConfig (ChannelConfigId id);
+bool isBinauralConfig (ChannelConfigId id);
+bool isAmbisonicConfig (ChannelConfigId id);   // ACN or FuMa
+bool isFuMaConfig (ChannelConfigId id);
+
+/** Whether a configuration is offered on that side (LCR, LRS and LRCS, the input form of
+    mono and FuMa are inputs only; the output form of mono and binaural outputs only). */
+bool isOnConfigList (ChannelConfigId id, bool isOutput);
+
 int getNumChannels (ChannelConfigId id);
 int getAmbisonicOrder (ChannelConfigId id);
-bool isAmbisonicConfig (ChannelConfigId id);
-bool isFuMaConfig (ChannelConfigId id);
 const juce::String& getConfigName (ChannelConfigId id);
 PositionList getSpeakerPositions (ChannelConfigId id);
 std::set<int> getConfigsUpTo (int maxChannels);

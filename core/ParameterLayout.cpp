@@ -110,9 +110,9 @@ juce::AudioProcessorValueTreeState::ParameterLayout ApvtsManager::createParamete
     add<juce::AudioParameterBool> (parameters, DistanceAttLink(), "Distance Attenuation Link", false);
 
     add<UnautomatableParameter<Choice>> (parameters, InputChannelConfig(), "Input Channel Config",
-                                         configNames (false), getConfigChoiceIndex (2, false));
+                                         configNames (false), getConfigChoiceIndex (ChannelConfigIds::monoInput, false));
     add<UnautomatableParameter<Choice>> (parameters, OutputChannelConfig(), "Output Channel Config",
-                                         configNames (true), getConfigChoiceIndex (4, true));
+                                         configNames (true), getConfigChoiceIndex (ChannelConfigIds::binaural, true));
 
     // Hosts identify the group by this id: its spelling is part of every saved project.
     auto group = std::make_unique<juce::AudioProcessorParameterGroup> ("Gropup", "Global", "|");

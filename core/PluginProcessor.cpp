@@ -7,6 +7,7 @@
 #include "core/LevelAnalyzer.h"
 #include "core/OwnMessageLoop.h"
 #include "core/SavedState.h"
+#include "core/SettingsToSave.h"
 #include "editor/KelvaneAudioProcessorEditor.h"
 #include "engine/MainProcessorGraph.h"
 
@@ -22,13 +23,29 @@ namespace
     void ignoreAllocation() {}
 
     int channelCountOf (const juce::AudioChannelSet& set)  { return set.size(); }
+
+    // 24 channels as the named 22.2 layout. A VST3 host is handed a speaker arrangement,
+    // and none stands for 24 discrete channels: the framework's arrangement for them names
+    // speakers that the discrete set does not have, and a host that plays with it as
+    // reported makes the framework read input channel -1. In channel order, as VST3 orders
+    // the speakers of 22.2, so host channel n is channel n here.
+    juce::AudioChannelSet defaultBusLayout()
+    {
+        using Set = juce::AudioChannelSet;
+        return Set::channelSetWithChannels ({ Set::left, Set::right, Set::centre, Set::LFE, Set::leftSurround, Set::rightSurround,
+                                              Set::leftCentre, Set::rightCentre, Set::centreSurround, Set::leftSurroundSide,
+                                              Set::rightSurroundSide, Set::topMiddle, Set::topFrontLeft, Set::topFrontCentre,
+                                              Set::topFrontRight, Set::topRearLeft, Set::topRearCentre, Set::topRearRight, Set::LFE2,
+                                              Set::topSideLeft, Set::topSideRight, Set::bottomFrontLeft, Set::bottomFrontCentre,
+                                              Set::bottomFrontRight });
+    }
 }
 
 KelvaneAudioProcessor::BusesProperties KelvaneAudioProcessor::makeBusesProperties()
 {
     return BusesProperties()
-        .withInput ("Input", juce::AudioChannelSet::discreteChannels (24), true)
-        .withOutput ("Output", juce::AudioChannelSet::discreteChannels (24), true);
+        .withInput ("Input", defaultBusLayout(), true)
+        .withOutput ("Output", defaultBusLayout(), true);
 }
 
 KelvaneAudioProcessor::KelvaneAudioProcessor()
@@ -39,12 +56,13 @@ KelvaneAudioProcessor::KelvaneAudioProcessor()
     outputLevelAnalyzer = std::make_unique<LevelAnalyzer>();
     configState.setProperty (ConfigStateIds::isAdvanced(), false, nullptr);
     configState.setProperty (ConfigStateIds::isDark(), false, nullptr);
+    settingsToSave = std::make_unique<SettingsToSave> (configState);
     apvtsManager = std::make_unique<ApvtsManager> (*this, this, this);
     mainProcessorGraph = std::make_unique<MainProcessorGraph> (apvtsManager.get());
     mainProcessorGraph->enableAllBuses();
     mainProcessorGraph->addChangeListener (this);
 
-    // Made here, on the message thread, so that restores posted from other threads only copy it.
+    // Made here, before any host can call in, so that restores posted from other threads only copy it.
     const juce::WeakReference<KelvaneAudioProcessor> createsTheMasterNow (this);
     juce::ignoreUnused (createsTheMasterNow);
 }
@@ -55,6 +73,7 @@ KelvaneAudioProcessor::~KelvaneAudioProcessor()
     mainProcessorGraph->removeChangeListener (this);
     mainProcessorGraph.reset();
     apvtsManager.reset();
+    settingsToSave.reset();
     outputLevelAnalyzer.reset();
     inputLevelAnalyzer.reset();
 }
@@ -77,6 +96,8 @@ void KelvaneAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSi
     outputLevelAnalyzer->setNumChannels (outputs);
     outputLevelAnalyzer->prepare (sampleRate, meterWindowMs, meterHoldMs);
 
+    preparedSampleRate = sampleRate;
+    preparedBlockSize = maximumBlockSize;
     static_cast<IAudioStateProvider&> (*this).sendChangeMessage();
 }
 
@@ -151,37 +172,53 @@ juce::AudioProcessorEditor* KelvaneAudioProcessor::createEditor()
 
 void KelvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    writeSavedState (configState, apvtsManager->getParameterState(), destData);
+    writeSavedState (settingsToSave->get(), apvtsManager->getParameterState(), destData);
 }
 
-// On the message thread the state is restored at once: hosts read the parameters back, or save
-// again, right after loading. From any other thread it is posted, and dropped if this processor
-// has gone by the time it runs.
+// Hosts read the parameters back, or save again, as soon as the call returns, on whatever
+// thread they called from: the values are restored here and now. The editor settings are
+// the message thread's (the editor listens to them), so from any other thread they are
+// posted, and dropped if this processor has gone by the time they would apply; a save
+// writes them from now on all the same.
 void KelvaneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto request = ++restoreRequests;
-    juce::MemoryBlock state;
+    juce::MemoryBlock block;
 
     if (data != nullptr && sizeInBytes > 0)
-        state.append (data, (size_t) sizeInBytes);
+        block.append (data, (size_t) sizeInBytes);
+
+    auto& parameters = apvtsManager->getParameterState();
+    const auto restored = readSavedState (block, parameters);
+
+    if (restored.parameters.isValid())
+        parameters.replaceState (restored.parameters);
+
+    if (restored.settings.isValid())
+        restoreSettings (restored.settings);
+}
+
+void KelvaneAudioProcessor::restoreSettings (const juce::ValueTree& settings)
+{
+    const auto request = ++settingsRequests;
+    settingsToSave->expect (settings);
 
     if (juce::MessageManager::existsAndIsCurrentThread())
-        return restoreState (state, request);
+        return applySettings (settings, request);
 
-    juce::MessageManager::callAsync ([weak = juce::WeakReference<KelvaneAudioProcessor> (this), state, request]
+    juce::MessageManager::callAsync ([weak = juce::WeakReference<KelvaneAudioProcessor> (this), settings, request]
     {
         if (auto* processor = weak.get())
-            processor->restoreState (state, request);
+            processor->applySettings (settings, request);
     });
 }
 
-void KelvaneAudioProcessor::restoreState (const juce::MemoryBlock& state, juce::uint32 request)
+void KelvaneAudioProcessor::applySettings (const juce::ValueTree& settings, juce::uint32 request)
 {
-    if (request <= lastAppliedRestore)
+    if (request <= lastAppliedSettings)
         return;
 
-    lastAppliedRestore = request;
-    restoreSavedState (state, configState, apvtsManager->getParameterState());
+    lastAppliedSettings = request;
+    configState = settings;
 }
 
 void KelvaneAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -192,8 +229,7 @@ void KelvaneAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* sou
 
 int KelvaneAudioProcessor::getCurrentConfigChannelCount (bool isOutput)
 {
-    const auto id = isOutput ? "OutputChannelConfig" : "InputChannelConfig";
-    return getNumChannels (getConfigIdFromName (apvtsManager->getValueText (id), isOutput));
+    return getNumChannels (apvtsManager->getChannelConfig (isOutput));
 }
 
 void KelvaneAudioProcessor::copyLevels (const juce::Array<float>& source, juce::Array<float>& levels, int numChannels)
@@ -238,12 +274,12 @@ std::set<int> KelvaneAudioProcessor::getPreferredChannelConfigs (bool isOutput)
 
 double KelvaneAudioProcessor::getSampleRate()
 {
-    return juce::AudioProcessor::getSampleRate();
+    return preparedSampleRate;
 }
 
 int KelvaneAudioProcessor::getBlockSize()
 {
-    return juce::AudioProcessor::getBlockSize();
+    return preparedBlockSize;
 }
 
 namespace

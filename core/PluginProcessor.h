@@ -14,6 +14,7 @@ namespace tessaline
 
 class ApvtsManager;
 class MainProcessorGraph;
+class SettingsToSave;
 
 /** The plug-in: buses, block callback, level metering and the editor settings tree. */
 class KelvaneAudioProcessor : public juce::AudioProcessor,
@@ -36,7 +37,7 @@ public:
     bool hasEditor() const override                { return true; }
     int getNumPrograms() override                  { return 1; }
     int getCurrentProgram() override               { return 0; }
-    const juce::String getProgramName (int) override { return {}; }
+    const juce::String getProgramName (int) override { return "Default"; }
     void setCurrentProgram (int) override          {}
     void changeProgramName (int, const juce::String&) override {}
 
@@ -77,16 +78,24 @@ protected:
 private:
     int getCurrentConfigChannelCount (bool isOutput);
     static void copyLevels (const juce::Array<float>& source, juce::Array<float>& levels, int numChannels);
-    void restoreState (const juce::MemoryBlock& state, juce::uint32 request);
+    void restoreSettings (const juce::ValueTree& settings);
+    void applySettings (const juce::ValueTree& settings, juce::uint32 request);
 
     std::unique_ptr<LevelAnalyzer> inputLevelAnalyzer, outputLevelAnalyzer;
+    std::unique_ptr<SettingsToSave> settingsToSave;
     std::unique_ptr<ApvtsManager> apvtsManager;
     std::unique_ptr<MainProcessorGraph> mainProcessorGraph;
 
-    // Restores run in the order they were asked for: a posted one that an immediate one has
-    // overtaken is dropped. The counter is bumped on any thread, the mark only on the message thread.
-    std::atomic<juce::uint32> restoreRequests { 0 };
-    juce::uint32 lastAppliedRestore = 0;
+    // What the last preparation announced: the scene reads it on the message thread while a
+    // host prepares on a thread of its own.
+    std::atomic<double> preparedSampleRate { 0.0 };
+    std::atomic<int> preparedBlockSize { 0 };
+
+    // Restored settings reach the tree in the order they were asked for: posted ones that an
+    // immediate one has overtaken are dropped. The counter is bumped on any thread, the mark
+    // only on the message thread.
+    std::atomic<juce::uint32> settingsRequests { 0 };
+    juce::uint32 lastAppliedSettings = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (KelvaneAudioProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KelvaneAudioProcessor)

@@ -1,6 +1,7 @@
 #include "core/RotationMatrixManager.h"
 
 #include "core/ParameterIds.h"
+#include "core/SceneRotation.h"
 #include "core/SceneUpdate.h"
 
 #include <cmath>
@@ -31,15 +32,8 @@ void RotationMatrixManager::update()
 
 void RotationMatrixManager::computeMatrix (float yaw, float pitch, float roll)
 {
-    const auto cy = std::cos (yaw),    sy = std::sin (yaw);
-    const auto cp = std::cos (pitch),  sp = std::sin (pitch);
-    const auto cr = std::cos (-roll),  sr = std::sin (-roll);
-
-    const float elements[3][3] = {
-        { sr * sp * sy + cr * cy, cp * sy, cr * sp * sy - sr * cy },
-        { sr * sp * cy - cr * sy, cp * cy, cr * sp * cy + sr * sy },
-        { sr * cp,                -sp,     cr * cp },
-    };
+    const auto elements = sceneRotation (std::sin (yaw), std::cos (yaw), std::sin (pitch), std::cos (pitch),
+                                         std::sin (roll), std::cos (roll));
 
     for (size_t row = 0; row < 3; ++row)
         for (size_t column = 0; column < 3; ++column)

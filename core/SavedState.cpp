@@ -146,31 +146,33 @@ void writeSavedState (const juce::ValueTree& configState, juce::AudioProcessorVa
     juce::AudioProcessor::copyXmlToBinary (state, destination);
 }
 
-void restoreSavedState (const juce::MemoryBlock& block, juce::ValueTree& configState,
-                        juce::AudioProcessorValueTreeState& parameters)
+SavedState readSavedState (const juce::MemoryBlock& block, juce::AudioProcessorValueTreeState& parameters)
 {
     if (block.getSize() > largestBlock)
-        return;
+        return {};
 
     const auto state = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
 
     if (state == nullptr)
-        return;
+        return {};
 
     const auto version = state->getStringAttribute (versionAttribute);
 
     if (version.isNotEmpty() && version != pluginVersion())
         juce::Logger::outputDebugString ("Plugin versions are diffrent between program and stored setting.\n");
 
+    SavedState read;
+
     if (auto config = parseTree (*state, configStateAttribute, configStateType); config.isValid())
-        configState = settingsOnly (config);
+        read.settings = settingsOnly (config);
 
     if (auto given = parseTree (*state, processorStateAttribute, parametersType); given.isValid())
     {
-        auto values = parameterEntriesOnly (given, parameters);
-        makeValuesUsable (values, parameters);
-        parameters.replaceState (values);
+        read.parameters = parameterEntriesOnly (given, parameters);
+        makeValuesUsable (read.parameters, parameters);
     }
+
+    return read;
 }
 
 } // namespace tessaline

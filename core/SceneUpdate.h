@@ -27,17 +27,18 @@ void stopWatching (Manager& manager, IParameterValueProvider& parameters, const 
 }
 
 /** Runs a manager's update() on the message thread: at once when asked there. Asked on any
-    other thread (host automation arrives on the audio thread), it only raises a flag that its
-    timer picks up on the message thread, since posting a message would allocate and lock on
-    the asking thread. The timer dies with its manager, so an update asked too late is dropped.
-    Create and destroy it on the message thread: it keeps that thread's id, because asking the
-    framework which thread is the message thread takes a lock. */
+    other thread (host automation arrives on the audio thread, a host's own calls on its own
+    threads), it only raises a flag that its timer picks up on the message thread, since
+    posting a message would allocate and lock on the asking thread. Which thread is the
+    message thread is asked at every request: a host may move it while the plug-in lives
+    (by attaching its run loop), and the plug-in may be built on another one. The timer dies
+    with its manager, so an update asked too late is dropped. */
 template <typename Manager>
 class MessageThreadUpdate : private juce::Timer
 {
 public:
     explicit MessageThreadUpdate (Manager& managerToUpdate)
-        : manager (managerToUpdate), messageThread (juce::Thread::getCurrentThreadId())
+        : manager (managerToUpdate)
     {
         startTimer (pollMilliseconds);
     }
@@ -46,7 +47,7 @@ public:
 
     void request()
     {
-        if (juce::Thread::getCurrentThreadId() == messageThread)
+        if (juce::MessageManager::existsAndIsCurrentThread())
             manager.update();
         else
             pending.store (true);
@@ -62,7 +63,6 @@ private:
     static constexpr int pollMilliseconds = 10;
 
     Manager& manager;
-    const juce::Thread::ThreadID messageThread;
     std::atomic<bool> pending { false };
 };
 

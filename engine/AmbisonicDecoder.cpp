@@ -30,11 +30,8 @@ bool AmbisonicDecoder::isBusesLayoutSupported (const BusesLayout& layouts) const
     if (getAmbisonicOrderOfChannelSet (input) <= 0)
         return false;
 
-    for (auto id : getConfigsUpTo (layouts.getMainOutputChannels()))
-        if (id != 2 && id != 5 && id != 6 && id != 7 && ! isFuMaConfig (id))
-            return true;
-
-    return false;
+    // Room for at least the narrowest configuration that an output may take.
+    return getNumChannels (getMinMaxConfigsByNumChannels (getConfigList (true)).first) <= layouts.getMainOutputChannels();
 }
 
 void AmbisonicDecoder::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)

@@ -11,7 +11,7 @@ namespace tessaline
 
 namespace
 {
-    constexpr ChannelConfigId cube = 22;
+    constexpr auto cube = ChannelConfigIds::cube;
     constexpr int cubeCorners = 8;
 }
 

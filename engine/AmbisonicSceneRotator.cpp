@@ -1,6 +1,7 @@
 #include "engine/AmbisonicSceneRotator.h"
 
 #include "core/ParameterIds.h"
+#include "core/SceneRotation.h"
 #include "engine/MatrixMix.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -22,20 +23,6 @@ namespace
             ++order;
 
         return order;
-    }
-
-    using Matrix3 = std::array<std::array<double, 3>, 3>;
-
-    Matrix3 multiply (const Matrix3& a, const Matrix3& b)
-    {
-        Matrix3 result {};
-
-        for (size_t i = 0; i < 3; ++i)
-            for (size_t j = 0; j < 3; ++j)
-                for (size_t k = 0; k < 3; ++k)
-                    result[i][j] += a[i][k] * b[k][j];
-
-        return result;
     }
 
     double kronecker (int a, int b)  { return a == b ? 1.0 : 0.0; }
@@ -127,16 +114,17 @@ void AmbisonicSceneRotator::updateMatrix (float yaw, float pitch, float roll)
 void AmbisonicSceneRotator::buildFirstOrder (float yaw, float pitch, float roll)
 {
     using Approx = juce::dsp::FastMathApproximations;
-    const double cy = Approx::cos (yaw), sy = Approx::sin (yaw);
-    const double cp = Approx::cos (pitch), sp = Approx::sin (pitch);
-    const double cr = Approx::cos (roll), sr = Approx::sin (roll);
+    const auto scene = sceneRotation<double> (Approx::sin (yaw), Approx::cos (yaw), Approx::sin (pitch), Approx::cos (pitch),
+                                              Approx::sin (roll), Approx::cos (roll));
 
-    // In the basis (Y, Z, X) of ACN channels 1 to 3: yaw first, then pitch, then roll.
-    const Matrix3 yawMatrix   { { { cy, 0, -sy }, { 0, 1, 0 }, { sy, 0, cy } } };
-    const Matrix3 pitchMatrix { { { 1, 0, 0 }, { 0, cp, sp }, { 0, -sp, cp } } };
-    const Matrix3 rollMatrix  { { { cr, -sr, 0 }, { sr, cr, 0 }, { 0, 0, 1 } } };
+    // The first-order channels (Y, Z, X) are the scene's (-x, z, y) = P (x, y, z): a direction
+    // d comes out as scene d, so (Y, Z, X) turns by P scene P^T.
+    constexpr int sceneAxisOf[3] = { 0, 2, 1 };
+    constexpr double signOf[3] = { -1.0, 1.0, 1.0 };
 
-    rotation = multiply (rollMatrix, multiply (pitchMatrix, yawMatrix));
+    for (size_t row = 0; row < 3; ++row)
+        for (size_t column = 0; column < 3; ++column)
+            rotation[row][column] = signOf[row] * signOf[column] * scene[(size_t) sceneAxisOf[row]][(size_t) sceneAxisOf[column]];
 }
 
 // The recursion of Ivanic and Ruedenberg: each order's block from the first-order block

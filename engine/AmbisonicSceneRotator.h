@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ParameterInterfaces.h"
+#include "core/SceneRotation.h"
 #include "engine/ProcessorBase.h"
 
 #include <array>
@@ -52,7 +53,7 @@ private:
     IProcessorStateProvider* const stateProvider;
     const int inputOrder, outputOrder;
 
-    std::array<std::array<double, 3>, 3> rotation {};
+    RotationMatrix<double> rotation {};
     std::array<float, offsetOfOrderBlock (maxOrder + 1)> shMatrix {};
     Band previousBand {}, currentBand {};
 

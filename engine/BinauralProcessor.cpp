@@ -6,6 +6,17 @@
 namespace tessaline
 {
 
+int BinauralProcessor::soundingLength (const float* response, int numFrames)
+{
+    const auto range = juce::FloatVectorOperations::findMinAndMax (response, numFrames);
+    const auto floor = juce::jmax (-range.getStart(), range.getEnd()) * std::pow (10.0f, cutBelowPeakDb / 20.0f);
+
+    while (numFrames > 0 && std::abs (response[numFrames - 1]) < floor)
+        --numFrames;
+
+    return numFrames;
+}
+
 BinauralProcessor::BinauralProcessor()
 {
     for (auto& engine : engines)
@@ -22,6 +33,7 @@ void BinauralProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     stereoBuffer.setSize (2, maximumBlockSize, false, false, true);
     monoBuffer.setSize (1, maximumBlockSize, false, false, true);
     responsesInstalled = false;
+    loadedSizes.fill (-1);
     loadResponses (sampleRate, maximumBlockSize);
     setLatencySamples (engines.front()->getLatency());
 }
@@ -46,6 +58,13 @@ void BinauralProcessor::loadResponses (double sampleRate, int maximumBlockSize)
         {
             juce::AudioBuffer<float> response (1, responseFrames);
             reader->read (&response, 0, responseFrames, 0, ear == 0, ear == 1);
+
+            // The stored responses end in silence that the engines would otherwise convolve.
+            const auto frames = juce::jmax (1, soundingLength (response.getReadPointer (0), responseFrames));
+            response.setSize (1, frames, true);
+
+            // The length the response has once the engine has converted it to this rate.
+            loadedSizes[2 * corner + ear] = juce::roundToInt (juce::jmax (1.0, frames * sampleRate / reader->sampleRate));
 
             auto& engine = *engines[2 * corner + ear];
             engine.prepare (spec);
@@ -89,12 +108,13 @@ void BinauralProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 
 bool BinauralProcessor::startOnceResponsesInstalled()
 {
-    // A new engine passes its input through (a one-sample response) until its background
-    // thread has built the measured one, and then cross-fades from that pass-through.
-    // Both would be heard unspatialised, so the output stays silent until every engine
-    // runs its response; the reset then ends the cross-fades and starts from a clear history.
-    for (const auto& engine : engines)
-        if (engine->getCurrentIRSize() <= 1)
+    // A new engine passes its input through (a one-sample response at 44.1 kHz, several
+    // samples long at higher rates) until its background thread has built the measured one,
+    // and then cross-fades from that pass-through. Both would be heard unspatialised, so the
+    // output stays silent until every engine runs a response of the length it was given;
+    // the reset then ends the cross-fades and starts from a clear history.
+    for (size_t i = 0; i < engines.size(); ++i)
+        if (engines[i]->getCurrentIRSize() != loadedSizes[i])
             return false;
 
     reset();

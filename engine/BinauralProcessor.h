@@ -27,10 +27,16 @@ public:
 
     /** False until every engine runs its measured response; the output is silent until
         then. Audio thread only. */
-    bool hasResponsesInstalled() const noexcept { return responsesInstalled; }
+    bool isReadyToSound() const noexcept override  { return responsesInstalled; }
 
     static constexpr int numCorners = 8;
     static constexpr int responseFrames = 32768;
+
+    /** Where a response is cut: everything after lies this far below its peak. */
+    static constexpr float cutBelowPeakDb = -120.0f;
+
+    /** The frames of a response up to its last one within cutBelowPeakDb of its peak. */
+    static int soundingLength (const float* response, int numFrames);
 
 private:
     void loadResponses (double sampleRate, int maximumBlockSize);
@@ -38,6 +44,7 @@ private:
     void render (juce::AudioBuffer<float>& buffer, int start, int numSamples);
 
     std::array<std::unique_ptr<juce::dsp::Convolution>, 2 * numCorners> engines;
+    std::array<int, 2 * numCorners> loadedSizes;    // -1 for a response that could not be read
     juce::AudioBuffer<float> monoBuffer, stereoBuffer;
     bool responsesInstalled = false;
 

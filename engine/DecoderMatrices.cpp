@@ -8,8 +8,6 @@ namespace tessaline
 
 namespace
 {
-    constexpr ChannelConfigId monoOutput = 1, stereo = 3, binaural = 4, cube = 22;
-
     // Constant data, so they exist before any initialiser runs.
     constexpr float monoDecoderMatrix[decoderMatrixRows] = { 1.0f };
 
@@ -34,9 +32,10 @@ namespace
         return { coefficients, (size_t) getNumChannels (id), rowsOfOrder (order) };
     }
 
+    // The binaural renderer takes the eight cube speakers.
     ChannelConfigId decoderOf (ChannelConfigId id)
     {
-        return id == binaural ? cube : id;
+        return isBinauralConfig (id) ? ChannelConfigIds::cube : id;
     }
 }
 
@@ -52,10 +51,10 @@ DecoderMatrix getTabulatedMatrix (ChannelConfigId id, int order)
 
 DecoderMatrix selectDecoderMatrix (ChannelConfigId id, int order, DecoderMatrixSet set)
 {
-    if (id == monoOutput)
+    if (id == ChannelConfigIds::monoOutput)
         return { monoDecoderMatrix, 1, rowsOfOrder (order) };
 
-    if (id == stereo)
+    if (id == ChannelConfigIds::stereo)
         return { stereoDecoderMatrix, 2, rowsOfOrder (order) };
 
     return set == DecoderMatrixSet::Sampling ? getSamplingMatrix (id, order) : getTabulatedMatrix (id, order);

@@ -11,7 +11,6 @@ void GainProcessor::prepareToPlay (double, int)
 void GainProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
-    ++processedBlocks;
 
     const auto target = gain.load();
 

@@ -21,13 +21,9 @@ public:
     void setGain (float newGain) noexcept   { gain = newGain; }
     float getGain() const noexcept          { return gain.load(); }
 
-    /** An unprepared chain skips its stages, so this count tells whether the chain really ran. */
-    juce::uint64 getNumProcessedBlocks() const noexcept { return processedBlocks; }
-
 private:
     float previousGain = 0.0f;
     std::atomic<float> gain { 0.0f };
-    juce::uint64 processedBlocks = 0;
 };
 
 } // namespace tessaline

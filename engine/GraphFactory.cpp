@@ -15,19 +15,16 @@ namespace tessaline
 
 namespace
 {
-    constexpr ChannelConfigId binauralConfig = 4;
-    constexpr ChannelConfigId cubeConfig = 22;
     constexpr int fuMaToAmbiX = 2;
 
-    bool isSpeakerInput (ChannelConfigId id)     { return id == 2 || id == 3 || (id >= 5 && id <= 39); }
-    bool isSpeakerOutput (ChannelConfigId id)    { return id == 1 || id == 3 || (id >= 5 && id <= 39); }
-    bool isAmbisonic (ChannelConfigId id)        { return id >= 40 && id <= 49; }
+    bool isSpeakerInput (ChannelConfigId id)     { return isSpeakerConfig (id) && isOnConfigList (id, false); }
+    bool isSpeakerOutput (ChannelConfigId id)    { return isSpeakerConfig (id) && isOnConfigList (id, true); }
 
     bool hasRoute (ChannelConfigPair configs)
     {
         const auto output = configs.output;
-        const auto outputReachable = output == binauralConfig || isAmbisonic (output) || isSpeakerOutput (output);
-        return outputReachable && (isSpeakerInput (configs.input) || isAmbisonic (configs.input));
+        const auto outputReachable = isBinauralConfig (output) || isAmbisonicConfig (output) || isSpeakerOutput (output);
+        return outputReachable && (isSpeakerInput (configs.input) || isAmbisonicConfig (configs.input));
     }
 
     juce::AudioChannelSet canonical (int numChannels) { return juce::AudioChannelSet::canonicalChannelSet (numChannels); }
@@ -37,7 +34,7 @@ namespace
     void addStages (ProcessingGraph& chain, IProcessorStateProvider* provider)
     {
         const auto [input, output] = chain.configs;
-        auto& stages = chain.graph;
+        auto& stages = chain.chain;
         const auto addBinaural = [&]
         {
             chain.binauralProcessor = stages.addStage (std::make_unique<BinauralProcessor>(), discrete (8), juce::AudioChannelSet::stereo());
@@ -47,11 +44,11 @@ namespace
         {
             chain.panner = stages.addStage (std::make_unique<Panner3D> (provider), discrete (getNumChannels (input)), discrete (8));
 
-            if (output == binauralConfig)
+            if (isBinauralConfig (output))
                 addBinaural();
-            else if (isAmbisonic (output))
+            else if (isAmbisonicConfig (output))
                 chain.encoder = stages.addStage (std::make_unique<AmbisonicEncoder>(), discrete (8), getAmbisonicChannelSet (output));
-            else if (output != cubeConfig)
+            else if (output != ChannelConfigIds::cube)
                 chain.transcoder = stages.addStage (std::make_unique<AmbisonicTranscoder> (provider, output),
                                                     discrete (8), discrete (getNumChannels (output)));
             return;
@@ -60,19 +57,19 @@ namespace
         const auto order = getAmbisonicOrder (input);
         const auto orderSet = makeAmbisonicChannelSet (order);
         chain.rotator = stages.addStage (std::make_unique<AmbisonicSceneRotator> (provider, input, output), getAmbisonicChannelSet (input),
-                                         isAmbisonic (output) ? getAmbisonicChannelSet (output) : orderSet);
+                                         isAmbisonicConfig (output) ? getAmbisonicChannelSet (output) : orderSet);
 
-        if (isAmbisonic (output))
+        if (isAmbisonicConfig (output))
             return;
 
         // The binaural renderer takes the eight cube speakers.
-        const auto decoderOutput = output == binauralConfig ? cubeConfig : output;
+        const auto decoderOutput = isBinauralConfig (output) ? ChannelConfigIds::cube : output;
         const auto matrixSet = order == 1 ? DecoderMatrixSet::Sampling : DecoderMatrixSet::Tabulated;
         chain.decoder = stages.addStage (std::make_unique<AmbisonicDecoder> (provider, decoderOutput, matrixSet),
                                          orderSet, discrete (getNumChannels (decoderOutput)));
         chain.decoder->setOrder (order);
 
-        if (output == binauralConfig)
+        if (isBinauralConfig (output))
             addBinaural();
     }
 }
@@ -92,24 +89,24 @@ std::unique_ptr<ProcessingGraph> GraphFactory::createGraph (IProcessorStateProvi
 
     auto chain = std::make_unique<ProcessingGraph>();
     chain->configs = configs;
-    chain->graph.setPlayConfigDetails (numInputs, numOutputs, sampleRate, blockSize);
-    chain->graph.enableAllBuses();
+    chain->chain.setPlayConfigDetails (numInputs, numOutputs, sampleRate, blockSize);
+    chain->chain.enableAllBuses();
 
     // Without a route only the gain stage remains, fed with silence.
     if (hasRoute (configs))
     {
-        chain->graph.connectInput (numInputs);
+        chain->chain.connectInput (numInputs);
 
         if (isFuMaConfig (configs.input))
         {
-            chain->formatConverter = chain->graph.addStage (std::make_unique<FormatConverter>(), canonical (numInputs), canonical (numInputs));
+            chain->formatConverter = chain->chain.addStage (std::make_unique<FormatConverter>(), canonical (numInputs), canonical (numInputs));
             chain->formatConverter->setConversionType (fuMaToAmbiX);
         }
 
         addStages (*chain, provider);
     }
 
-    chain->gainProcessor = chain->graph.addStage (std::make_unique<GainProcessor>(), canonical (numOutputs), canonical (numOutputs));
+    chain->gainProcessor = chain->chain.addStage (std::make_unique<GainProcessor>(), canonical (numOutputs), canonical (numOutputs));
     return chain;
 }
 

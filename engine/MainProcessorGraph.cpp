@@ -1,7 +1,6 @@
 #include "engine/MainProcessorGraph.h"
 
 #include "core/ParameterIds.h"
-#include "engine/BinauralProcessor.h"
 #include "engine/GainProcessor.h"
 
 namespace tessaline
@@ -27,8 +26,8 @@ MainProcessorGraph::MainProcessorGraph (IProcessorStateProvider* stateProvider, 
 
 MainProcessorGraph::~MainProcessorGraph()
 {
-    if (auto* chain = activeGraph.load())
-        chain->graph.removeChangeListener (this);
+    if (auto* active = activeGraph.load())
+        active->chain.removeChangeListener (this);
 }
 
 void MainProcessorGraph::prepareToPlay (double sampleRate, int maximumBlockSize)
@@ -39,8 +38,8 @@ void MainProcessorGraph::prepareToPlay (double sampleRate, int maximumBlockSize)
     preparedSampleRate = sampleRate;
     preparedBlockSize = maximumBlockSize;
 
-    if (auto* chain = activeGraph.load())
-        prepareChain (*chain);
+    if (auto* active = activeGraph.load())
+        prepareChain (*active);
 
     fadeLevelDb = -fadeDepthDb;
     fadeInPending = true;
@@ -52,22 +51,22 @@ void MainProcessorGraph::releaseResources()
 {
     const juce::ScopedLock lock (preparationLock);
 
-    if (auto* chain = activeGraph.load())
-        chain->graph.releaseResources();
+    if (auto* active = activeGraph.load())
+        active->chain.releaseResources();
 
     prepared = false;
 }
 
-void MainProcessorGraph::prepareChain (ProcessingGraph& chain)
+void MainProcessorGraph::prepareChain (ProcessingGraph& built)
 {
-    chain.graph.prepareToPlay (preparedSampleRate, preparedBlockSize);
+    built.chain.prepareToPlay (preparedSampleRate, preparedBlockSize);
 }
 
 void MainProcessorGraph::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    auto* chain = activeGraph.load();
+    auto* active = activeGraph.load();
 
-    if (chain == nullptr)
+    if (active == nullptr)
     {
         if (! buffer.hasBeenCleared())
             buffer.clear();
@@ -75,20 +74,17 @@ void MainProcessorGraph::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         return;
     }
 
-    if (getCurrentChannelConfigs() != chain->configs)
+    if (getCurrentChannelConfigs() != active->configs)
         fadeState = FadeState::FadingOut;
 
     const auto masterGain = juce::Decibels::decibelsToGain (apvtsManager->getValue (ParameterIds::MasterGain()), masterGainCutDb);
-    chain->gainProcessor->setGain (juce::jlimit (0.0f, masterGainCeiling, masterGain));
+    active->gainProcessor->setGain (juce::jlimit (0.0f, masterGainCeiling, masterGain));
 
-    const auto blocksBefore = chain->gainProcessor->getNumProcessedBlocks();
-    chain->graph.processBlock (buffer, midi);
-    const auto chainSounded = chain->gainProcessor->getNumProcessedBlocks() != blocksBefore
-                              && (chain->binauralProcessor == nullptr || chain->binauralProcessor->hasResponsesInstalled());
+    active->chain.processBlock (buffer, midi);
 
-    // A chain still being prepared, or a renderer still loading its responses, is silent:
-    // its fade-in waits until it sounds.
-    if (fadeState != FadeState::FadingOut && fadeInPending && chainSounded)
+    // A chain still being prepared, or one with a stage still loading, is silent: its
+    // fade-in waits until it sounds.
+    if (fadeState != FadeState::FadingOut && fadeInPending && active->chain.isReadyToSound())
     {
         fadeState = FadeState::FadingIn;
         fadeInPending = false;
@@ -145,8 +141,8 @@ void MainProcessorGraph::applyFade (juce::AudioBuffer<float>& buffer, double tar
 
 bool MainProcessorGraph::applyBusLayouts (const BusesLayout& layouts)
 {
-    if (auto* chain = activeGraph.load())
-        if (! chain->graph.setBusesLayout (layouts))
+    if (auto* active = activeGraph.load())
+        if (! active->chain.setBusesLayout (layouts))
             return false;
 
     return ProcessorBase::applyBusLayouts (layouts);
@@ -154,8 +150,7 @@ bool MainProcessorGraph::applyBusLayouts (const BusesLayout& layouts)
 
 ChannelConfigPair MainProcessorGraph::getCurrentChannelConfigs()
 {
-    return { getConfigIdFromName (apvtsManager->getValueText (ParameterIds::InputChannelConfig()), false),
-             getConfigIdFromName (apvtsManager->getValueText (ParameterIds::OutputChannelConfig()), true) };
+    return { apvtsManager->getChannelConfig (false), apvtsManager->getChannelConfig (true) };
 }
 
 std::optional<ChannelConfigPair> MainProcessorGraph::getPendingConfig()
@@ -168,7 +163,7 @@ std::optional<ChannelConfigPair> MainProcessorGraph::getPendingConfig()
 
 void MainProcessorGraph::setGraph (ProcessingGraph* graph)
 {
-    graph->graph.addChangeListener (this);
+    graph->chain.addChangeListener (this);
 
     const juce::ScopedLock lock (preparationLock);
 

@@ -45,7 +45,7 @@ protected:
     bool applyBusLayouts (const BusesLayout& layouts) override;
 
 private:
-    void prepareChain (ProcessingGraph& chain);
+    void prepareChain (ProcessingGraph& built);
     void applyFade (juce::AudioBuffer<float>& buffer, double targetDb);
     double getFadeStepDb (int numSamples) const;
 

@@ -25,8 +25,11 @@ namespace
 }
 
 // Runs of samples are mixed for every output before any output is written, so the inputs of
-// a run stay in the cache and the product may overwrite its own inputs.
+// a run stay in the cache and the product may overwrite its own inputs. The loader picks the
+// clone before the thread sanitizer's runtime is up, so a sanitized build has only one.
+#ifndef __SANITIZE_THREAD__
 __attribute__ ((target_clones ("avx", "default")))
+#endif
 void mixMatrix (const float* const* inputs, int numInputs, float* const* outputs, int numOutputs,
                 const float* gains, std::size_t inputStride, std::size_t outputStride, int numSamples) noexcept
 {

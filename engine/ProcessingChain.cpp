@@ -1,5 +1,7 @@
 #include "engine/ProcessingChain.h"
 
+#include <algorithm>
+
 namespace tessaline
 {
 
@@ -34,6 +36,12 @@ void ProcessingChain::releaseResources()
         stage.processor->releaseResources();
         stage.work.setSize (0, 0);
     }
+}
+
+bool ProcessingChain::isReadyToSound() const noexcept
+{
+    return preparedBlockSize > 0 && ! stages.empty()
+           && std::all_of (stages.begin(), stages.end(), [] (const auto& stage) { return stage.processor->isReadyToSound(); });
 }
 
 void ProcessingChain::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

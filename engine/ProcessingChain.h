@@ -42,6 +42,9 @@ public:
     int getNumStages() const noexcept                  { return (int) stages.size(); }
     juce::AudioProcessor& getStage (int index) const   { return *stages[(size_t) index].processor; }
 
+    /** Prepared, and every stage ready to sound: its blocks are heard as they are meant. */
+    bool isReadyToSound() const noexcept override;
+
     const juce::String getName() const override        { return "Chain"; }
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override;
@@ -51,7 +54,7 @@ public:
 private:
     struct Stage
     {
-        std::unique_ptr<juce::AudioProcessor> processor;
+        std::unique_ptr<ProcessorBase> processor;
         juce::AudioBuffer<float> work;
     };
 

@@ -28,11 +28,11 @@ struct ChannelConfigPair
     bool operator!= (const ChannelConfigPair& other) const noexcept { return ! operator== (other); }
 };
 
-/** One processing chain: the runner and the processors in it, which the runner owns
-    (a pointer is null when the chain has no such stage). */
+/** A chain built for a pair of configurations: the chain, which owns its processors, and
+    each processor by its role (null where the chain has no such stage). */
 struct ProcessingGraph
 {
-    ProcessingChain graph;
+    ProcessingChain chain;
     ChannelConfigPair configs;
     AmbisonicDecoder* decoder = nullptr;
     AmbisonicEncoder* encoder = nullptr;

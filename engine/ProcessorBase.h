@@ -32,6 +32,10 @@ public:
     void getStateInformation (juce::MemoryBlock&) override      {}
     void setStateInformation (const void*, int) override        {}
 
+    /** Whether its blocks sound as it means them to: one that still waits for what it loads
+        in the background stays silent until then. Audio thread. */
+    virtual bool isReadyToSound() const noexcept                { return true; }
+
 private:
     JUCE_DECLARE_NON_COPYABLE (ProcessorBase)
 };

@@ -10,7 +10,7 @@ constexpr double sampleRate = 48000.0;
 void waitForResponses (tessaline::BinauralProcessor& renderer, juce::AudioBuffer<float>& block)
 {
     juce::MidiBuffer midi;
-    while (! renderer.hasResponsesInstalled())
+    while (! renderer.isReadyToSound())
     {
         block.clear();
         renderer.processBlock (block, midi);

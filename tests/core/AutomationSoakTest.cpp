@@ -232,7 +232,7 @@ TEST (AutomationSoak, automationFromTheAudioThreadTakesOnlyTheFrameworksListener
     // automation arrives: the scene managers hear it there and must hand it on without
     // allocating or locking.
     KelvaneAudioProcessor processor;
-    klvtest::pumpMessages (30);
+    klvtest::runWaitingMessages();
     const auto frameworkLocks = frameworkLocksPerAutomation (processor);
 
     std::thread audio ([&]
@@ -261,10 +261,7 @@ TEST (AutomationSoak, automationFromTheAudioThreadTakesOnlyTheFrameworksListener
     auto& manager = processor.getApvtsManager();
     const auto followed = [&] { return std::abs (manager.getRadius() - (float) manager.getPosition().length()) < 1.0e-4f; };
 
-    for (int waited = 0; waited < 2000 && ! followed(); waited += 10)
-        klvtest::pumpMessages (10);
-
-    EXPECT_TRUE (followed()) << manager.getRadius() << " for " << manager.getPosition().length();
+    EXPECT_TRUE (klvtest::pumpMessagesUntil (followed)) << manager.getRadius() << " for " << manager.getPosition().length();
 }
 
 TEST (AutomationSoak, aMinuteOfRandomAutomationAndConfigurationSwitchesStaysFiniteAllocationFreeAndLockFree)

@@ -23,6 +23,30 @@ TEST (ChannelConfigs, channelCountsAndOrders)
     }
 }
 
+TEST (ChannelConfigs, kindsAndSides)
+{
+    using Kind = ChannelConfigKind;
+    const struct { int id; Kind kind; bool input, output; } cases[] = {
+        { -1, Kind::invalid, false, false },   { 0, Kind::invalid, false, false },   { 50, Kind::invalid, false, false },
+        { 1, Kind::speakers, false, true },    { 2, Kind::speakers, true, false },   { 3, Kind::speakers, true, true },
+        { 4, Kind::binaural, false, true },    { 5, Kind::speakers, true, false },   { 7, Kind::speakers, true, false },
+        { 8, Kind::speakers, true, true },     { 22, Kind::speakers, true, true },   { 39, Kind::speakers, true, true },
+        { 40, Kind::fuMa, true, false },       { 42, Kind::fuMa, true, false },      { 43, Kind::ambisonic, true, true },
+        { 49, Kind::ambisonic, true, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (getConfigKind (c.id), c.kind) << c.id;
+        EXPECT_EQ (isSpeakerConfig (c.id), c.kind == Kind::speakers) << c.id;
+        EXPECT_EQ (isBinauralConfig (c.id), c.kind == Kind::binaural) << c.id;
+        EXPECT_EQ (isOnConfigList (c.id, false), c.input) << c.id;
+        EXPECT_EQ (isOnConfigList (c.id, true), c.output) << c.id;
+        EXPECT_EQ (getConfigList (false).count (c.id), c.input ? 1u : 0u) << c.id;
+        EXPECT_EQ (getConfigList (true).count (c.id), c.output ? 1u : 0u) << c.id;
+    }
+}
+
 TEST (ChannelConfigs, missingKeysThrowTheTableError)
 {
     for (auto id : { 0, 50, -2 })

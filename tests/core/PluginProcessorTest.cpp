@@ -63,18 +63,30 @@ TEST (KelvaneAudioProcessor, zeroLengthBlockIsLeftUntouched)
 TEST (KelvaneAudioProcessor, outputIsClippedNaNSafeAndMeteredBeforeTheClip)
 {
     // First-order ambisonics in and out at rest: W passes the engine unchanged.
-    KelvaneAudioProcessor processor;
-    setParameterText (processor, "InputChannelConfig", "1st Order Ambisonic");
-    setParameterText (processor, "OutputChannelConfig", "1st Order Ambisonic");
-    processor.prepareToPlay (48000.0, 480);
-    klvtest::pumpMessages (120);   // the chain is built on the message thread
+    klvtest::RunningProcessor running (24, 24, { { "InputChannelConfig", "1st Order Ambisonic" },
+                                                 { "OutputChannelConfig", "1st Order Ambisonic" } }, 480);
+    ASSERT_TRUE (running.playUntilSettled (constantBlock (24, 480, 0.25f))) << "the chain never sounded";
 
-    juce::MidiBuffer midi;
-    for (int i = 0; i < 10; ++i)   // past the 50 ms fade-in
+    // The output meter sees the engine's output before the clip. Once it has fallen to 0 it
+    // holds nothing, so the next blocks are what it measures.
+    auto& processor = running.processor;
+    juce::Array<float> peaks;
+    const auto meterShows = [&] (float peak)
+    {
+        return klvtest::pumpMessagesUntil ([&] { processor.getOutputPeakLevels (peaks); return peaks.size() == 4 && std::abs (peaks[0] - peak) < 1.0e-5f; });
+    };
+
+    ASSERT_TRUE (meterShows (0.0f)) << "the meter never fell back";
+
+    for (int i = 0; i < 4; ++i)
     {
         auto block = constantBlock (24, 480, 0.0f);
-        processor.processBlock (block, midi);
+        juce::FloatVectorOperations::fill (block.getWritePointer (0), -7.0f, 480);
+        running.process (block);
+        EXPECT_EQ (block.getSample (0, 0), -2.0f);
     }
+
+    EXPECT_TRUE (meterShows (7.0f)) << "the meter shows " << peaks[0];
 
     const struct { float in, out; } cases[] = { { 3.5f, 2.0f }, { -7.0f, -2.0f }, { std::numeric_limits<float>::quiet_NaN(), 0.0f } };
 
@@ -82,26 +94,10 @@ TEST (KelvaneAudioProcessor, outputIsClippedNaNSafeAndMeteredBeforeTheClip)
     {
         auto block = constantBlock (24, 480, 0.0f);
         juce::FloatVectorOperations::fill (block.getWritePointer (0), c.in, 480);
-        processor.processBlock (block, midi);
+        running.process (block);
         EXPECT_EQ (block.getSample (0, 0), c.out) << c.in;
         EXPECT_EQ (block.getSample (0, 479), c.out) << c.in;
     }
-
-    // The output meter sees the engine's output before the clip.
-    klvtest::pumpMessages (60);   // drains what the meters hold so far
-
-    for (int i = 0; i < 4; ++i)
-    {
-        auto block = constantBlock (24, 480, 0.0f);
-        juce::FloatVectorOperations::fill (block.getWritePointer (0), -7.0f, 480);
-        processor.processBlock (block, midi);
-    }
-
-    klvtest::pumpMessages (60);
-    juce::Array<float> peaks;
-    processor.getOutputPeakLevels (peaks);
-    ASSERT_EQ (peaks.size(), 4);
-    EXPECT_FLOAT_EQ (peaks[0], 7.0f);
 }
 
 TEST (KelvaneAudioProcessor, identityAndFixedAnswers)
@@ -113,6 +109,7 @@ TEST (KelvaneAudioProcessor, identityAndFixedAnswers)
     EXPECT_FALSE (processor.producesMidi());
     EXPECT_TRUE (processor.hasEditor());
     EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getProgramName (0), "Default");
     EXPECT_EQ (processor.getLatencySamples(), 0);
     EXPECT_FALSE ((bool) processor.configState.getProperty ("isAdvanced"));
     EXPECT_FALSE ((bool) processor.configState.getProperty ("isDark"));
@@ -152,7 +149,7 @@ TEST (KelvaneAudioProcessor, preferredConfigsFollowTheBuses)
     ChangeCounter counter;
     static_cast<IPreferredChannelConfigProvider&> (processor).addChangeListener (&counter);
     ASSERT_TRUE (processor.setBusesLayout (layoutOf (64, 64)));
-    klvtest::pumpMessages();
+    ASSERT_TRUE (klvtest::runPostedMessages());
 
     EXPECT_EQ (counter.count, 1);
     EXPECT_EQ (processor.getPreferredChannelConfigs (false), getConfigList (false));
@@ -171,7 +168,7 @@ TEST (KelvaneAudioProcessor, preparationIsAnnouncedAndReported)
     audioState.addChangeListener (&counter);
     processor.setRateAndBufferSizeDetails (96000.0, 256);
     processor.prepareToPlay (96000.0, 256);
-    klvtest::pumpMessages();
+    ASSERT_TRUE (klvtest::runPostedMessages());
 
     EXPECT_EQ (counter.count, 1);
     EXPECT_EQ (audioState.getSampleRate(), 96000.0);
@@ -202,11 +199,14 @@ TEST (KelvaneAudioProcessor, inputLevelsAreMeasuredPerChannelOfTheCurrentConfigu
             processor.processBlock (block, midi);
         }
 
-        klvtest::pumpMessages (50);
-
+        // Once the meters' timer has measured the blocks.
         juce::Array<float> rms, peak;
-        processor.getInputRmsLevels (rms);
-        processor.getInputPeakLevels (peak);
+        EXPECT_TRUE (klvtest::pumpMessagesUntil ([&]
+        {
+            processor.getInputRmsLevels (rms);
+            processor.getInputPeakLevels (peak);
+            return ! rms.isEmpty() && rms[0] > 0.0f;
+        })) << "the meters never measured";
         ASSERT_EQ (rms.size(), c.numValues);
         ASSERT_EQ (peak.size(), c.numValues);
 
@@ -232,18 +232,18 @@ TEST (KelvaneAudioProcessor, outputLevelsFollowTheOutputConfiguration)
     EXPECT_EQ (levels.size(), 2);
 }
 
-TEST (KelvaneAudioProcessor, blocksAfterTheFirstTouchNoHeap)
+TEST (KelvaneAudioProcessor, blocksOfAPlayingChainTouchNoHeap)
 {
-    KelvaneAudioProcessor processor;
-    processor.prepareToPlay (48000.0, 512);
+    // The default chain, mono to binaural: built on the message thread, its responses loaded.
+    klvtest::RunningProcessor running (24, 24, {}, 512);
+    ASSERT_TRUE (running.playUntilSettled (constantBlock (24, 512, 0.25f))) << "the chain never sounded";
 
-    juce::MidiBuffer midi;
     auto block = constantBlock (24, 512, 3.5f);
-    processor.processBlock (block, midi);
 
     for (int i = 0; i < 8; ++i)   // enough to fill and overrun the meters' windows
-        EXPECT_EQ (klvtest::countAllocations ([&] { processor.processBlock (block, midi); }), klvtest::AllocationCount {})
-            << "block " << i;
+        EXPECT_EQ (klvtest::countAllocations ([&] { running.process (block); }), klvtest::AllocationCount {}) << "block " << i;
+
+    EXPECT_GT (block.getMagnitude (0, 0, 512), 0.0f) << "the chain plays";
 }
 
 TEST (KelvaneAudioProcessor, channelsBeyondTheInputBusAreNotHeardAsInput)

@@ -16,9 +16,10 @@ struct ProcessorFixture : public ::testing::Test
     tessaline::KelvaneAudioProcessor processor;
     tessaline::ApvtsManager& manager = processor.getApvtsManager();
 
-    /** Lets the chain of change messages between the scene managers run; changes from
-        other threads arrive through a 10 ms timer, so this waits for several of its ticks. */
-    static void settle()  { pumpMessages (100); }
+    /** Runs the chain of change messages between the scene managers that a change made on
+        this (message) thread starts. Changes from other threads reach the scene on a timer
+        instead: wait for their result with pumpMessagesUntil. */
+    static void settle()  { runWaitingMessages(); }
 
     tessaline::PositionList positions()
     {

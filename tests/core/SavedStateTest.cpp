@@ -397,21 +397,34 @@ TEST_F (SavedStateTest, bytesThatAreNotAStateChangeNothing)
     EXPECT_EQ (save(), before);
 }
 
-TEST_F (SavedStateTest, loadFromAnotherThreadIsPostedAndDroppedWithTheProcessor)
+TEST_F (SavedStateTest, loadFromAnotherThreadRestoresTheValuesBeforeItReturnsAndTheSettingsOnTheMessageThread)
 {
     const auto block = changedState();
+    juce::MemoryBlock savedRightAfter;
 
-    std::thread host ([&] { load (block); });
+    // A host restores on a thread of its own and reads back at once.
+    std::thread host ([&]
+    {
+        load (block);
+
+        for (int i = 0; i < 24; ++i)
+            EXPECT_EQ (processor.getParameters()[i]->getValue(), i % 2 == 0 ? 0.0f : 1.0f) << i;
+
+        savedRightAfter = save();
+    });
     host.join();
-    EXPECT_FALSE ((bool) processor.configState["isDark"]);   // posted, not yet run
-    settle();
+
+    EXPECT_EQ (savedRightAfter, block) << "a save right after the restore writes what was restored";
+    EXPECT_FALSE ((bool) processor.configState["isDark"]) << "the settings tree changes on the message thread only";
+    ASSERT_TRUE (klvtest::pumpMessagesUntil ([&] { return (bool) processor.configState["isDark"]; })) << "the settings never arrived";
     expectChangedStateLoaded();
 
+    // Settings posted for a processor that is gone by the time they would apply do nothing.
     auto doomed = std::make_unique<KelvaneAudioProcessor>();
     std::thread other ([&] { doomed->setStateInformation (block.getData(), (int) block.getSize()); });
     other.join();
     doomed.reset();
-    settle();   // the posted restore finds no processor and does nothing
+    EXPECT_TRUE (klvtest::runPostedMessages());
 }
 
 TEST_F (SavedStateTest, laterLoadsWinWhateverThreadTheyCameFrom)
@@ -419,17 +432,18 @@ TEST_F (SavedStateTest, laterLoadsWinWhateverThreadTheyCameFrom)
     const auto changed = changedState();
     const auto defaults = save();
 
-    // Posted, then overtaken by an immediate load: the older one must not apply afterwards.
+    // Posted settings, then overtaken by an immediate load: the older ones must not apply afterwards.
     std::thread host ([&] { load (changed); });
     host.join();
     load (defaults);
-    settle();
+    ASSERT_TRUE (klvtest::runPostedMessages());
     EXPECT_FALSE ((bool) processor.configState["isDark"]);
     EXPECT_EQ (save(), defaults);
 
     // Two posted loads apply in order.
     std::thread twice ([&] { load (defaults); load (changed); });
     twice.join();
-    settle();
+    ASSERT_TRUE (klvtest::runPostedMessages());
     expectChangedStateLoaded();
+    EXPECT_EQ (save(), changed);
 }

@@ -85,9 +85,9 @@ TEST_F (SceneTest, rotationTurnsTheGroupByYawPitchAndRoll)
     const struct { float yaw, pitch, roll; juce::Vector3D<double> from, to; } cases[] = {
         { 0.0f, 0.0f, 0.0f, { 1.0, 2.0, 3.0 }, { 1.0, 2.0, 3.0 } },
         { half, 0.0f, 0.0f, { 0.0, 1.0, 0.0 }, { 1.0, 0.0, 0.0 } },    // front turns right
-        { 0.0f, half, 0.0f, { 0.0, 1.0, 0.0 }, { 0.0, 0.0, -1.0 } },   // front tips down
+        { 0.0f, half, 0.0f, { 0.0, 1.0, 0.0 }, { 0.0, 0.0, 1.0 } },    // front lifts
         { 0.0f, 0.0f, half, { 1.0, 0.0, 0.0 }, { 0.0, 0.0, -1.0 } },   // right rolls down
-        { half, half, 0.0f, { 0.0, 0.0, 1.0 }, { 1.0, 0.0, 0.0 } },    // up tips forward, then turns right
+        { half, half, 0.0f, { 0.0, 0.0, 1.0 }, { -1.0, 0.0, 0.0 } },   // up tips back, then turns to the left
     };
 
     for (const auto& c : cases)
@@ -155,9 +155,10 @@ TEST_F (SceneTest, anUpdatePostedForADestroyedManagerIsDropped)
 
     group.reset();
     rotation.reset();
-    settle();   // runs the posted updates: the destroyed managers' must do nothing
 
-    klvtest::expectNear (positions()[0], { 2.4, 0.0, 0.0 });   // the live managers did update
+    // The live managers update on their timers; the destroyed managers' must do nothing.
+    EXPECT_TRUE (klvtest::pumpMessagesUntil ([this] { return std::abs (positions()[0].x - 2.4) < 1.0e-3; }))
+        << "the live managers never updated";
 }
 
 TEST_F (SceneTest, automationFromAnotherThreadReachesTheSceneOnTheMessageThread)
@@ -169,10 +170,9 @@ TEST_F (SceneTest, automationFromAnotherThreadReachesTheSceneOnTheMessageThread)
     });
     automation.join();
 
-    klvtest::expectNear (positions()[0], { 0.0, 0.0, 0.0 });   // not yet: posted
-    settle();
+    klvtest::expectNear (positions()[0], { 0.0, 0.0, 0.0 });   // not yet: the message thread's timers take it up
+    EXPECT_TRUE (klvtest::pumpMessagesUntil ([this] { return std::abs (manager.getRadius() - 3.0f) < 1.0e-5f; })) << "the scene never followed";
     klvtest::expectNear (positions()[0], { 0.0, 3.0, 0.0 });
-    EXPECT_NEAR (manager.getRadius(), 3.0f, 1.0e-5f);
 }
 
 TEST_F (SceneTest, sphericalViewOfTheGroupPosition)

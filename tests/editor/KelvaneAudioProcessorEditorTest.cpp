@@ -40,15 +40,6 @@ namespace
 
     juce::Point<int> sizeOf (const juce::Component& component)   { return { component.getWidth(), component.getHeight() }; }
 
-    template <typename Condition>
-    bool pumpUntil (Condition&& condition)
-    {
-        for (int i = 0; i < 250 && ! condition(); ++i)
-            klvtest::pumpMessages (20);
-
-        return condition();
-    }
-
     /** The fallback: the opaque ground, and white text across the middle. */
     void expectFallbackShown (KelvaneAudioProcessorEditor& editor)
     {
@@ -260,7 +251,7 @@ TEST_F (EditorTest, anErrorInALaterEventStopsTheEventsThatFollow)
     EXPECT_EQ ((int) eval (*editor, "received"), 4);
 
     // The views go after the failed call has returned.
-    EXPECT_TRUE (pumpUntil ([&] { return editor->root.getNumChildComponents() == 0; }));
+    EXPECT_TRUE (klvtest::pumpMessagesUntil ([&] { return editor->root.getNumChildComponents() == 0; }));
     expectFallbackShown (*editor);
 
     processor.configState.setProperty (ConfigStateIds::isAdvanced(), true, nullptr);
@@ -281,7 +272,7 @@ TEST_F (EditorTest, anErrorInAViewCallbackStopsTheApplicationToo)
 
     EXPECT_NO_THROW (view->mouseDown (klvtest::mouseEventAt (*view, { 5.0f, 5.0f })));
     EXPECT_FALSE (editor->isScriptRunning());
-    EXPECT_TRUE (pumpUntil ([&] { return editor->root.getNumChildComponents() == 0; }));
+    EXPECT_TRUE (klvtest::pumpMessagesUntil ([&] { return editor->root.getNumChildComponents() == 0; }));
     expectFallbackShown (*editor);
 }
 

@@ -15,8 +15,9 @@ namespace
 
     constexpr ChannelConfigId fourthOrderAmbisonic = 46;   // 25 channels: more than the default buses carry
 
-    // The asynchronous change notifications of the boxes have run by then.
-    void settleBoxes()  { klvtest::pumpMessages (50); }
+    // Runs the change notifications that the boxes and the buses post on this thread, and
+    // what those post in turn.
+    void settleBoxes()  { klvtest::runWaitingMessages(); }
 
     juce::StringArray itemsOf (juce::ComboBox& box)
     {

@@ -2,6 +2,7 @@
 
 #include "FakeStateProvider.h"
 #include "core/ParameterIds.h"
+#include "core/RotationMatrixManager.h"
 #include "engine/SphericalHarmonics.h"
 #include "support/BusLayouts.h"
 
@@ -75,7 +76,7 @@ TEST (AmbisonicSceneRotator, firstOrderSignConventions)
         { half, 0, 0, { 0, 0, 1 }, { -1, 0, 0 } },
         { 0, half, 0, { 0, 0, 1 }, { 0, 1, 0 } },
         { 0, 0, half, { 1, 0, 0 }, { 0, 1, 0 } },
-        { half, half, 0, { 1, 0, 0 }, { 0, 1, 0 } },   // yaw first: left turns to the front, then lifts
+        { half, half, 0, { 0, 1, 0 }, { 1, 0, 0 } },   // up tips back, then turns to the left, as the group does
     };
 
     for (const auto& c : cases)
@@ -133,6 +134,46 @@ TEST (AmbisonicSceneRotator, rotatedHarmonicsAreTheHarmonicsOfTheRotatedDirectio
             for (int ch = 0; ch < channels; ++ch)
                 EXPECT_NEAR (buffer.getSample (ch, 0), expected[(size_t) ch], 2e-4) << "order " << order << " channel " << ch;
         }
+    }
+}
+
+TEST (AmbisonicSceneRotator, turnsTheSceneAsTheGroupTurnsItsSources)
+{
+    // One rotation for both kinds of input, whatever the angles: a plane wave comes out from
+    // where the group's rotation puts a source from the same direction.
+    RotatorFixture fixture (1, 1);
+    RotationMatrixManager group (fixture.provider);
+    std::mt19937 random (11);
+    std::uniform_real_distribution<float> angle (-3.1f, 3.1f);
+    std::normal_distribution<double> normal;
+
+    for (int trial = 0; trial < 16; ++trial)
+    {
+        const auto yaw = angle (random), pitch = angle (random), roll = angle (random);
+        fixture.setAngles (yaw, pitch, roll);
+        group.computeMatrix (yaw, pitch, roll);
+
+        juce::Vector3D<double> d (normal (random), normal (random), normal (random));
+        d = d / d.length();
+        const auto harmonics = harmonicsOf (d, 1);
+
+        juce::AudioBuffer<float> buffer (4, 1);
+        for (int ch = 0; ch < 4; ++ch)
+            buffer.setSample (ch, 0, (float) harmonics[(size_t) ch]);
+
+        fixture.rotator.processBlock (buffer, fixture.midi);
+
+        const auto norm = std::sqrt (3.0 / (4.0 * pi));
+        const juce::Vector3D<double> turned (-buffer.getSample (1, 0) / norm, buffer.getSample (3, 0) / norm, buffer.getSample (2, 0) / norm);
+        const auto& m = group.getMatrix();
+        const juce::Vector3D<double> expected (m (0, 0) * d.x + m (0, 1) * d.y + m (0, 2) * d.z,
+                                               m (1, 0) * d.x + m (1, 1) * d.y + m (1, 2) * d.z,
+                                               m (2, 0) * d.x + m (2, 1) * d.y + m (2, 2) * d.z);
+
+        SCOPED_TRACE ("yaw " + juce::String (yaw) + ", pitch " + juce::String (pitch) + ", roll " + juce::String (roll));
+        EXPECT_NEAR (turned.x, expected.x, 1e-3);
+        EXPECT_NEAR (turned.y, expected.y, 1e-3);
+        EXPECT_NEAR (turned.z, expected.z, 1e-3);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "BinauralRendering.h"
+#include "engine/ImpulseResponseTable.h"
 #include "support/BusLayouts.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +132,156 @@ TEST_F (PreparedRenderer, SilenceGivesSilenceOnceTheHistoryRunsOut)
     }
 }
 
+/** The sixteen stored responses loaded whole into engines of the framework, as the renderer
+    loaded them before it cut them, and run as it runs them. */
+class WholeResponses
+{
+public:
+    WholeResponses (double sampleRate, int blockSize)
+    {
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+        constexpr auto frames = BinauralProcessor::responseFrames;
+
+        for (int i = 0; i < 2 * BinauralProcessor::numCorners; ++i)
+            engines.push_back (std::make_unique<juce::dsp::Convolution> (juce::dsp::Convolution::NonUniform { 1024 }));
+
+        for (size_t corner = 0; corner < BinauralProcessor::numCorners; ++corner)
+        {
+            const auto& resource = tessaline::impulseResponseTable[corner];
+            const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (
+                std::make_unique<juce::MemoryInputStream> (resource.data, (size_t) resource.size, false)));
+
+            for (size_t ear = 0; ear < 2; ++ear)
+            {
+                juce::AudioBuffer<float> response (1, frames);
+                reader->read (&response, 0, frames, 0, ear == 0, ear == 1);
+
+                auto& engine = *engines[2 * corner + ear];
+                engine.prepare ({ sampleRate, (juce::uint32) blockSize, 1 });
+                engine.loadImpulseResponse (std::move (response), reader->sampleRate, juce::dsp::Convolution::Stereo::no,
+                                            juce::dsp::Convolution::Trim::no, juce::dsp::Convolution::Normalise::no);
+            }
+
+            wholeLength = juce::roundToInt (frames * sampleRate / reader->sampleRate);
+        }
+
+        // Until every engine runs its whole response, and from a clear history.
+        juce::AudioBuffer<float> silence (1, blockSize), out (1, blockSize);
+        const auto loaded = [this] { return std::all_of (engines.begin(), engines.end(),
+                                                         [this] (const auto& e) { return e->getCurrentIRSize() == wholeLength; }); };
+
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) klvtest::patienceMilliseconds;
+
+        while (! loaded() && juce::Time::getMillisecondCounter() < deadline)
+        {
+            silence.clear();
+            for (auto& engine : engines)
+                run (*engine, silence, out, 0, 0, blockSize);
+
+            juce::Thread::sleep (1);
+        }
+
+        EXPECT_TRUE (loaded());
+
+        for (auto& engine : engines)
+            engine->reset();
+    }
+
+    Ears render (const juce::AudioBuffer<float>& input, int blockSize)
+    {
+        Ears ears { std::vector<float> ((size_t) input.getNumSamples()), std::vector<float> ((size_t) input.getNumSamples()) };
+        juce::AudioBuffer<float> out (1, blockSize);
+
+        for (int start = 0; start < input.getNumSamples(); start += blockSize)
+        {
+            const auto count = juce::jmin (blockSize, input.getNumSamples() - start);
+
+            for (int corner = 0; corner < BinauralProcessor::numCorners; ++corner)
+            {
+                for (int ear = 0; ear < 2; ++ear)
+                {
+                    run (*engines[(size_t) (2 * corner + ear)], input, out, corner, start, count);
+                    juce::FloatVectorOperations::add ((ear == 0 ? ears.left : ears.right).data() + start, out.getReadPointer (0), count);
+                }
+            }
+        }
+
+        return ears;
+    }
+
+private:
+    static void run (juce::dsp::Convolution& engine, const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& out,
+                     int channel, int start, int count)
+    {
+        const juce::dsp::AudioBlock<const float> in (input.getArrayOfReadPointers() + channel, 1, (size_t) start, (size_t) count);
+        juce::dsp::AudioBlock<float> output (out);
+        auto part = output.getSubBlock (0, (size_t) count);
+        part.clear();
+        engine.process (juce::dsp::ProcessContextNonReplacing<float> (in, part));
+    }
+
+    std::vector<std::unique_ptr<juce::dsp::Convolution>> engines;
+    int wholeLength = 0;
+};
+
+TEST_F (PreparedRenderer, SoundsAsTheWholeStoredResponsesToWithinAHundredDecibelsFromItsFirstBlock)
+{
+    // Above 44.1 kHz the engines' stand-in responses are several frames long: the renderer
+    // must not take them for its own.
+    constexpr int blockSize = 512, noiseLength = 2048;
+
+    for (const auto sampleRate : { 48000.0, 96000.0, 192000.0 })
+    {
+        SCOPED_TRACE (juce::String (sampleRate) + " Hz");
+        BinauralProcessor cut;
+        cut.prepareToPlay (sampleRate, blockSize);
+        klvtest::waitForResponses (cut, blockSize);
+        WholeResponses whole (sampleRate, blockSize);
+
+        const auto length = noiseLength + juce::roundToInt (BinauralProcessor::responseFrames * sampleRate / 192000.0);
+        auto input = klvtest::makeCubeNoise (length);
+        for (int channel = 0; channel < input.getNumChannels(); ++channel)
+            input.clear (channel, noiseLength, length - noiseLength);
+
+        const auto heard = render (cut, input, blockSize);
+        const auto expected = whole.render (input, blockSize);
+
+        for (const auto& [name, h, e] : { std::tuple { "left", &heard.left, &expected.left }, std::tuple { "right", &heard.right, &expected.right } })
+        {
+            double signal = 0.0, error = 0.0;
+
+            for (size_t i = 0; i < e->size(); ++i)
+            {
+                signal += juce::square ((double) (*e)[i]);
+                error += juce::square ((double) (*h)[i] - (*e)[i]);
+            }
+
+            EXPECT_LT (10.0 * std::log10 (error / signal), -100.0) << name;
+        }
+    }
+}
+
+TEST (BinauralProcessor, AResponseIsCutAfterItsLastFrameWithinAHundredAndTwentyDecibelsOfItsPeak)
+{
+    struct Case { const char* what; std::vector<std::pair<int, float>> frames; int length; };
+    const Case cases[] = {
+        { "silence after the peak", { { 10, 0.5f } }, 11 },
+        { "a negative peak counts by its size", { { 3, -0.5f }, { 40, 6.0e-7f } }, 41 },
+        { "a frame just under -120 dB is cut", { { 3, 1.0f }, { 40, 2.0e-6f }, { 90, 0.9e-6f } }, 41 },
+        { "a frame at the end is kept", { { 0, 1.0f }, { 99, 1.1e-6f } }, 100 },
+    };
+
+    for (const auto& c : cases)
+    {
+        std::vector<float> response (100, 0.0f);
+        for (const auto& [frame, value] : c.frames)
+            response[(size_t) frame] = value;
+
+        EXPECT_EQ (BinauralProcessor::soundingLength (response.data(), (int) response.size()), c.length) << c.what;
+    }
+}
+
 TEST_F (PreparedRenderer, ResetClearsTheHistory)
 {
     prepare (48000.0, 512);
@@ -186,7 +339,7 @@ TEST (BinauralProcessor, NewRendererIsSilentUntilItPlaysOnlyConvolvedSound)
             ASSERT_TRUE (std::equal (block.getReadPointer (channel), block.getReadPointer (channel) + blockSize,
                                      input.getReadPointer (channel))) << "channel " << channel << " was changed";
 
-        if (! renderer.hasResponsesInstalled())
+        if (! renderer.isReadyToSound())
         {
             ASSERT_EQ (block.getMagnitude (0, 0, blockSize), 0.0f);
             ASSERT_EQ (block.getMagnitude (1, 0, blockSize), 0.0f);

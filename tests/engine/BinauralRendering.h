@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/BinauralProcessor.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,16 @@ inline void waitForResponses (tessaline::BinauralProcessor& renderer, int blockS
     juce::AudioBuffer<float> block (tessaline::BinauralProcessor::numCorners, blockSize);
     juce::MidiBuffer midi;
 
-    for (int attempt = 0; ! renderer.hasResponsesInstalled() && attempt < 10000; ++attempt)
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) patienceMilliseconds;
+
+    while (! renderer.isReadyToSound() && juce::Time::getMillisecondCounter() < deadline)
     {
         block.clear();
         renderer.processBlock (block, midi);
         juce::Thread::sleep (1);
     }
 
-    ASSERT_TRUE (renderer.hasResponsesInstalled());
+    ASSERT_TRUE (renderer.isReadyToSound());
 }
 
 } // namespace klvtest

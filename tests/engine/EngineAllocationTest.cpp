@@ -9,6 +9,7 @@
 #include "engine/GainProcessor.h"
 #include "engine/GraphFactory.h"
 #include "engine/Panner3D.h"
+#include "support/MessagePump.h"
 
 #include "engine/AmbisonicChannelSets.h"
 #include "support/AllocationCounter.h"
@@ -139,18 +140,20 @@ TEST (EngineAllocation, chainBlocksAllocateNothingWhateverTheirLength)
         klvtest::FakeStateProvider provider (input, output);
         provider.setPositions (PositionList (getNumChannels (input), juce::Vector3D<double> (0.5, 1.0, -0.5)));
         auto chain = GraphFactory::create()->createGraph (&provider, { input, output }, 0.0, 0);
-        chain->graph.prepareToPlay (48000.0, 512);
+        chain->chain.prepareToPlay (48000.0, 512);
         chain->gainProcessor->setGain (1.0f);
 
         juce::AudioBuffer<float> buffer (juce::jmax (getNumChannels (input), getNumChannels (output)), 4096);
         juce::MidiBuffer midi;
 
         // The renderer loads its responses in the background: blocks run meanwhile, and after.
-        for (int attempt = 0; chain->binauralProcessor != nullptr && ! chain->binauralProcessor->hasResponsesInstalled() && attempt < 10000; ++attempt)
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) klvtest::patienceMilliseconds;
+
+        while (! chain->chain.isReadyToSound() && juce::Time::getMillisecondCounter() < deadline)
         {
             buffer.setSize (buffer.getNumChannels(), 512, false, false, true);
-            const auto counts = klvtest::countAllocations ([&] { chain->graph.processBlock (buffer, midi); });
-            ASSERT_EQ (counts, klvtest::AllocationCount {}) << "while loading, block " << attempt;
+            const auto counts = klvtest::countAllocations ([&] { chain->chain.processBlock (buffer, midi); });
+            ASSERT_EQ (counts, klvtest::AllocationCount {}) << "while loading";
             juce::Thread::sleep (1);
         }
 
@@ -165,12 +168,12 @@ TEST (EngineAllocation, chainBlocksAllocateNothingWhateverTheirLength)
                     buffer.setSample (channel, 0, 1.0f);
 
                 provider.set (ParameterIds::Panner3D_YAW(), (float) length / 4096.0f);
-                const auto counts = klvtest::countAllocations ([&] { chain->graph.processBlock (buffer, midi); });
+                const auto counts = klvtest::countAllocations ([&] { chain->chain.processBlock (buffer, midi); });
                 EXPECT_EQ (counts, klvtest::AllocationCount {}) << length;
             }
         }
 
-        EXPECT_TRUE (chain->binauralProcessor == nullptr || chain->binauralProcessor->hasResponsesInstalled());
+        EXPECT_TRUE (chain->chain.isReadyToSound());
         EXPECT_GT (buffer.getMagnitude (0, buffer.getNumSamples()), 0.0f) << "the chain must really run";
     }
 }

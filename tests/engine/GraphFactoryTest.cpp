@@ -52,11 +52,11 @@ namespace
 
     std::vector<Stage> stagesOf (const ProcessingGraph& chain)
     {
-        std::vector<Stage> stages { { "input", 0, chain.graph.getNumInputsConnected() } };
+        std::vector<Stage> stages { { "input", 0, chain.chain.getNumInputsConnected() } };
 
-        for (int i = 0; i < chain.graph.getNumStages(); ++i)
+        for (int i = 0; i < chain.chain.getNumStages(); ++i)
         {
-            auto& processor = chain.graph.getStage (i);
+            auto& processor = chain.chain.getStage (i);
             stages.push_back ({ kindOf (processor), processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels() });
         }
 
@@ -211,7 +211,7 @@ TEST_F (GraphFactoryTest, PairsWithoutARouteGetOnlyTheGainStageAndStaySilent)
         EXPECT_EQ (chain->panner, nullptr);
         EXPECT_EQ (chain->rotator, nullptr);
 
-        chain->graph.prepareToPlay (48000.0, 64);
+        chain->chain.prepareToPlay (48000.0, 64);
         chain->gainProcessor->setGain (1.0f);
         juce::AudioBuffer<float> buffer (4, 64);
         juce::MidiBuffer midi;
@@ -221,7 +221,7 @@ TEST_F (GraphFactoryTest, PairsWithoutARouteGetOnlyTheGainStageAndStaySilent)
             for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
                 juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), 1.0f, buffer.getNumSamples());
 
-            chain->graph.processBlock (buffer, midi);
+            chain->chain.processBlock (buffer, midi);
             EXPECT_EQ (buffer.getMagnitude (0, buffer.getNumSamples()), 0.0f);
         }
     }
@@ -231,12 +231,12 @@ TEST_F (GraphFactoryTest, ChainIsBuiltWithTheGivenRateAndLeftUnprepared)
 {
     provider.setChannelConfigs (3, 22);
     const auto unprepared = factory->createGraph (&provider, { 3, 22 }, 0.0, 0);
-    EXPECT_EQ (unprepared->graph.getSampleRate(), 0.0);
-    EXPECT_EQ (unprepared->graph.getBlockSize(), 0);
+    EXPECT_EQ (unprepared->chain.getSampleRate(), 0.0);
+    EXPECT_EQ (unprepared->chain.getBlockSize(), 0);
 
     const auto chain = factory->createGraph (&provider, { 3, 22 }, 44100.0, 256);
-    EXPECT_EQ (chain->graph.getSampleRate(), 44100.0);
-    EXPECT_EQ (chain->graph.getBlockSize(), 256);
-    EXPECT_EQ (chain->graph.getTotalNumInputChannels(), 2);
-    EXPECT_EQ (chain->graph.getTotalNumOutputChannels(), 8);
+    EXPECT_EQ (chain->chain.getSampleRate(), 44100.0);
+    EXPECT_EQ (chain->chain.getBlockSize(), 256);
+    EXPECT_EQ (chain->chain.getTotalNumInputChannels(), 2);
+    EXPECT_EQ (chain->chain.getTotalNumOutputChannels(), 8);
 }

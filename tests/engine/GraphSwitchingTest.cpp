@@ -16,7 +16,7 @@ using namespace tessaline;
 namespace
 {
     constexpr int blockSize = 512;
-    constexpr int maxBlocks = 4000;
+    constexpr int maxBlocks = 12000;
     constexpr float amplitude = 0.5f;
     // A 220 Hz sine of this amplitude moves by at most 0.0144 from one sample to the next.
     constexpr float largestSmoothStep = 0.03f;
@@ -208,15 +208,17 @@ namespace
         {
             auto chain = factory->createGraph (provider, configs, sampleRate, size);
             const auto gainLayout = chain->gainProcessor->getBusesLayout();
-            chain->graph.addStage (std::make_unique<LifeProbe> (runs, lateRuns), gainLayout.getMainInputChannelSet(),
+            chain->chain.addStage (std::make_unique<LifeProbe> (runs, lateRuns), gainLayout.getMainInputChannelSet(),
                                    gainLayout.getMainOutputChannelSet());
             ++builds;
+            lastBuilt = configs;
             return chain;
         }
 
         std::unique_ptr<IGraphFactory> factory = GraphFactory::create();
         std::atomic<int> runs { 0 }, lateRuns { 0 };
         int builds = 0;
+        ChannelConfigPair lastBuilt;
     };
 }
 
@@ -233,16 +235,23 @@ TEST (GraphSwitchingTest, ChainsSwitchedWhileBlocksRunAreNeverDeletedUnderTheAud
 
     AudioThread audio { engine };
 
+    // Every third switch waits until its chain plays; the others come while a chain fades or
+    // is being built.
     for (int round = 0; round < 60 && audio.getNumBlocks() < maxBlocks; ++round)
     {
         const auto pair = pairs[(size_t) round % pairs.size()];
         provider.setChannelConfigs (pair.input, pair.output);
-        klvtest::pumpMessages (round % 3 == 0 ? 120 : 35);
+
+        if (round % 3 == 0)
+            ASSERT_TRUE (klvtest::pumpMessagesUntil ([&] { return factory->lastBuilt == pair && engine.getFadeState() == FadeState::Playing; }))
+                << "the chain of round " << round << " never played";
+        else
+            klvtest::pumpMessages (35);
     }
 
     audio.stop();
 
-    EXPECT_GT (factory->builds, 10);
+    EXPECT_GE (factory->builds, 20);
     EXPECT_GT (factory->runs.load(), 0);
     EXPECT_EQ (factory->lateRuns.load(), 0);
     EXPECT_TRUE (audio.allFinite);

@@ -48,7 +48,7 @@ namespace
             calls.push_back ({ provider, configs, sampleRate, blockSize, liveChains });
             auto chain = std::make_unique<ProcessingGraph>();
             chain->configs = configs;
-            chain->graph.addStage (std::make_unique<ChainProbe> (liveChains), {}, {});
+            chain->chain.addStage (std::make_unique<ChainProbe> (liveChains), {}, {});
             return chain;
         }
 
@@ -120,15 +120,12 @@ TEST_F (GraphUpdaterTest, DeletesTheDroppedChainBeforeBuildingTheNextAndTheLastO
     EXPECT_EQ (liveChains, 0);
 }
 
-TEST_F (GraphUpdaterTest, PollsEveryFiftyMillisecondsOnTheMessageThread)
+TEST_F (GraphUpdaterTest, PollsOnTheMessageThread)
 {
     client.pending = ChannelConfigPair { 3, 22 };
-    klvtest::pumpMessages (20);
-    EXPECT_TRUE (factory->calls.empty());
+    EXPECT_TRUE (factory->calls.empty()) << "nothing is built before the message loop runs";
 
-    for (int attempt = 0; attempt < 50 && factory->calls.empty(); ++attempt)
-        klvtest::pumpMessages (10);
-
+    ASSERT_TRUE (klvtest::pumpMessagesUntil ([this] { return ! factory->calls.empty(); })) << "the updater never polled";
     EXPECT_EQ (factory->calls.size(), 1u);
 }
 

@@ -69,10 +69,7 @@ namespace
 
         void waitForChain()
         {
-            for (int attempt = 0; attempt < 100 && ! hasChain(); ++attempt)
-                klvtest::pumpMessages (10);
-
-            ASSERT_TRUE (hasChain());
+            ASSERT_TRUE (klvtest::pumpMessagesUntil ([this] { return hasChain(); })) << "the updater never built a chain";
         }
 
         /** A block of ones through the engine: the output is the gain it applied. */
@@ -251,8 +248,8 @@ TEST_F (MainProcessorGraphTest, FadeStatesFollowTheirTransitions)
                 case Block:     caseEngine.processBlock (buffer, midi); break;
                 case Switch:    caseProvider.setOutputConfig (fivePointOne); break;
                 case Chain:
-                    for (int attempt = 0; attempt < 100 && caseEngine.getPendingConfig().has_value(); ++attempt)
-                        klvtest::pumpMessages (10);
+                    ASSERT_TRUE (klvtest::pumpMessagesUntil ([&] { return ! caseEngine.getPendingConfig().has_value(); }))
+                        << "the updater never built a chain";
                     break;
             }
         }
@@ -348,14 +345,14 @@ TEST_F (MainProcessorGraphTest, HostPreparingWhileChainsAreHandedOverLeavesEvery
     EXPECT_EQ (sampleRate, 44100.0);
     EXPECT_EQ (preparedBlockSize, 256);
 
-    EXPECT_EQ (factory->builds.back().chain->graph.getSampleRate(), 44100.0);
-    EXPECT_EQ (factory->builds.back().chain->graph.getBlockSize(), 256);
+    EXPECT_EQ (factory->builds.back().chain->chain.getSampleRate(), 44100.0);
+    EXPECT_EQ (factory->builds.back().chain->chain.getBlockSize(), 256);
 }
 
 TEST_F (MainProcessorGraphTest, BusLayoutsReachTheActiveChain)
 {
     waitForChain();
-    auto& chain = factory->builds.back().chain->graph;
+    auto& chain = factory->builds.back().chain->chain;
 
     const auto layout = klvtest::busesLayout (juce::AudioChannelSet::create5point1(), juce::AudioChannelSet::discreteChannels (12));
 

@@ -28,9 +28,9 @@ public:
     {
         auto chain = std::make_unique<tessaline::ProcessingGraph>();
         chain->configs = configs;
-        chain->graph.setPlayConfigDetails (2, 2, sampleRate, blockSize);
-        chain->graph.connectInput (2);
-        chain->gainProcessor = chain->graph.addStage (std::make_unique<tessaline::GainProcessor>(),
+        chain->chain.setPlayConfigDetails (2, 2, sampleRate, blockSize);
+        chain->chain.connectInput (2);
+        chain->gainProcessor = chain->chain.addStage (std::make_unique<tessaline::GainProcessor>(),
                                                       juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo());
 
         builds.push_back ({ configs, sampleRate, blockSize, chain.get() });

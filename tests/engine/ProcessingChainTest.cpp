@@ -14,6 +14,8 @@ namespace
     {
         explicit ProbeStage (std::vector<float> valuesToWrite = {}) : writes (std::move (valuesToWrite)) {}
 
+        bool isReadyToSound() const noexcept override  { return ready; }
+
         void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override
         {
             seenChannels = buffer.getNumChannels();
@@ -34,6 +36,7 @@ namespace
         std::vector<float> seen;
         std::vector<int> blockLengths;
         int seenChannels = 0;
+        bool ready = true;
     };
 
     juce::AudioChannelSet discrete (int numChannels) { return juce::AudioChannelSet::discreteChannels (numChannels); }
@@ -162,4 +165,28 @@ TEST (ProcessingChainTest, UnpreparedOrReleasedChainIsSilentAndRunsNoStage)
     chain.releaseResources();
     EXPECT_EQ (runOnce(), 0.0f);
     EXPECT_EQ (stage->blockLengths.size(), 1u);
+}
+
+TEST (ProcessingChainTest, ReadyToSoundOncePreparedWithEveryStageReady)
+{
+    ProcessingChain chain;
+    chain.connectInput (2);
+    EXPECT_FALSE (chain.isReadyToSound()) << "no stages";
+
+    auto* first = chain.addStage (std::make_unique<ProbeStage>(), discrete (2), discrete (2));
+    auto* second = chain.addStage (std::make_unique<ProbeStage>(), discrete (2), discrete (2));
+    EXPECT_FALSE (chain.isReadyToSound()) << "not prepared";
+
+    chain.prepareToPlay (48000.0, 16);
+    EXPECT_TRUE (chain.isReadyToSound());
+
+    for (auto* loading : { first, second })
+    {
+        loading->ready = false;
+        EXPECT_FALSE (chain.isReadyToSound());
+        loading->ready = true;
+    }
+
+    chain.releaseResources();
+    EXPECT_FALSE (chain.isReadyToSound()) << "released";
 }

@@ -2,6 +2,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
+#include <memory>
+
 namespace juce
 {
 // The framework's Linux message loop step (the plug-in clients drive the loop with it).
@@ -10,6 +13,9 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace klvtest
 {
+
+/** How long a test waits for something that a busy machine only delays. */
+constexpr int patienceMilliseconds = 60000;
 
 /** Runs the message loop on this (message) thread for the given time. */
 inline void pumpMessages (int milliseconds = 20)
@@ -24,16 +30,38 @@ inline void pumpMessages (int milliseconds = 20)
     while (juce::Time::getMillisecondCounter() < end);
 }
 
-/** Runs the message loop until done() holds or the bound passes; returns done(). */
+/** Runs every message that waits on this (message) thread, and those they post in turn,
+    until none is left: all that follows from work started on this thread. */
+inline void runWaitingMessages()
+{
+    while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+}
+
+/** Runs the message loop on this (message) thread until the condition holds, or until
+    the bound passes; true when it held. The verdict is the condition's, never the time. */
 template <typename Condition>
-bool pumpMessagesUntil (Condition&& done, int boundMilliseconds = 10000)
+bool pumpMessagesUntil (Condition&& condition, int boundMilliseconds = patienceMilliseconds)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) boundMilliseconds;
 
-    while (! done() && juce::Time::getMillisecondCounter() < end)
-        pumpMessages (1);
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
 
-    return done();
+        pumpMessages (1);
+    }
+
+    return true;
+}
+
+/** Runs everything posted to the message loop so far: messages run in the order posted.
+    False if the loop never came to it. */
+inline bool runPostedMessages()
+{
+    const auto reached = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([reached] { *reached = true; });
+    return pumpMessagesUntil ([reached] { return reached->load(); });
 }
 
 } // namespace klvtest

@@ -66,9 +66,10 @@ public:
             return false;
         };
 
-        int attempts = 0;
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) patienceMilliseconds;
+
         while (! sounds())
-            if (++attempts > 2000)
+            if (juce::Time::getMillisecondCounter() > deadline)
                 return false;
 
         for (int played = 0; played < 9600; played += blockSize)

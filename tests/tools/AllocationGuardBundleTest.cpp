@@ -1,11 +1,11 @@
 // Loads the built deliverables as a host does, with a counting allocator of the host's
 // own, and shows that the plug-in's allocations reach the plug-in's own allocation
-// functions, never the host's, and that the plug-in does not offer them to the host.
+// functions, never the host's, and that each deliverable offers a host nothing but its
+// entry points.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "BareVst3Host.h"
-#include "HostHeapRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,7 @@ namespace
     struct ModuleSymbols
     {
         std::set<std::string> dynamic;   // every entry of the dynamic symbol table
+        std::set<std::string> exported;  // the definitions among them
         std::set<std::string> defined;   // definitions in the full symbol table
     };
 
@@ -64,10 +65,19 @@ namespace
             {
                 const std::string name (names + entries[e].st_name);
 
+                const auto isDefinition = entries[e].st_shndx != SHN_UNDEF;
+
                 if (table.sh_type == SHT_DYNSYM)
+                {
                     symbols.dynamic.insert (name);
-                else if (entries[e].st_shndx != SHN_UNDEF)
+
+                    if (isDefinition)
+                        symbols.exported.insert (name);
+                }
+                else if (isDefinition)
+                {
                     symbols.defined.insert (name);
+                }
             }
         }
 
@@ -98,17 +108,13 @@ TEST (AllocationGuardInAHost, thePlugInsAllocationsNeverReachTheHostsAllocator)
     auto instance = formats.createPluginInstance (*types[0], 48000.0, 512, error);
     ASSERT_NE (instance, nullptr) << error;
 
-    const auto* plugIn = loadedModuleBase (vst3Library);
-    const auto* host = moduleBaseOf (reinterpret_cast<const void*> (&callsFrom));
-    ASSERT_NE (plugIn, nullptr);
-
     juce::AudioBuffer<float> buffer (juce::jmax (instance->getTotalNumInputChannels(), instance->getTotalNumOutputChannels()), 512);
     buffer.clear();
     juce::MidiBuffer midi;
-    juce::MemoryBlock state;
 
+    const auto work = [&]
     {
-        const HeapRecording recording;
+        juce::MemoryBlock state;
         instance->prepareToPlay (48000.0, 512);
         instance->getStateInformation (state);
 
@@ -116,11 +122,16 @@ TEST (AllocationGuardInAHost, thePlugInsAllocationsNeverReachTheHostsAllocator)
             instance->processBlock (buffer, midi);
 
         instance->releaseResources();
-    }
+    };
 
-    EXPECT_GT (callsFrom (heapCalls(), plugIn), 0) << "the plug-in allocated nothing to watch";
-    EXPECT_GT (callsFrom (hostAllocatorCalls(), host), 0) << "the host's own allocations went uncounted";
-    EXPECT_EQ (callsFrom (hostAllocatorCalls(), plugIn), 0) << "the plug-in used the host's allocation functions";
+    // The host's allocation operators are the ones in use: the host's own calls reach them.
+    const auto hostFolder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
+    ASSERT_TRUE (tessaline::host::ModuleHeapCalls::watchModuleIn (hostFolder.getFullPathName().toStdString()));
+    EXPECT_GT (tessaline::host::ModuleHeapCalls::countDuring (work).throughOperators, 0) << "the host's own allocations went uncounted";
+
+    const auto plugIn = plugInHeapCallsDuring (work);
+    EXPECT_GT (plugIn.allocations, 0) << "the plug-in allocated nothing to watch";
+    EXPECT_EQ (plugIn.throughOperators, 0) << "the plug-in used the host's allocation operators";
 }
 
 TEST (AllocationGuardInAHost, eachDeliverableDefinesTheAllocationFunctionsWithoutExportingThem)
@@ -137,4 +148,18 @@ TEST (AllocationGuardInAHost, eachDeliverableDefinesTheAllocationFunctionsWithou
             EXPECT_EQ (symbols.dynamic.count (name), 0u) << name << " is in the dynamic symbol table";
         }
     }
+}
+
+TEST (AllocationGuardInAHost, eachDeliverableExportsItsEntryPointsAndNothingElse)
+{
+    // Anything more would bind to, or stand in for, the same names of another plug-in (or
+    // another build of this one) in the same host.
+    const struct { juce::File library; std::set<std::string> entryPoints; } cases[] = {
+        { vst3Library, { "GetPluginFactory", "ModuleEntry", "ModuleExit" } },
+        { unityLibrary, { "UnityGetAudioEffectDefinitions", "getRenderCallback", "unityInitialiseTexture", "unityKeyEvent",
+                          "unityMouseDown", "unityMouseDrag", "unityMouseUp", "unitySetScreenBounds" } },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (readSymbols (c.library).exported, c.entryPoints) << c.library.getFileName();
 }

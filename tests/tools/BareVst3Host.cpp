@@ -1,4 +1,5 @@
 #include "BareVst3Host.h"
+#include "support/MessagePump.h"
 
 #include <dlfcn.h>
 
@@ -82,6 +83,12 @@ Vst::ParamID vst3ParameterId (const juce::String& parameterId)
 }
 
 Vst3Instance::Vst3Instance (int inputWidth, int outputWidth, int blockSize)
+    : Vst3Instance (BusArrangements { firstSpeakers (inputWidth), firstSpeakers (outputWidth) },
+                    { Vst::kRealtime, Vst::kSample32, blockSize, 48000.0 })
+{
+}
+
+Vst3Instance::Vst3Instance (const std::optional<BusArrangements>& arrangements, const Vst::ProcessSetup& setup)
 {
     if (module.factory.object == nullptr)
         return;
@@ -97,16 +104,34 @@ Vst3Instance::Vst3Instance (int inputWidth, int outputWidth, int blockSize)
          || component.object->queryInterface (Vst::IAudioProcessor::iid, reinterpret_cast<void**> (&processor.object)) != kResultOk)
         return;
 
-    auto inputs = firstSpeakers (inputWidth), outputs = firstSpeakers (outputWidth);
-    Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, blockSize, 48000.0 };
+    if (arrangements.has_value())
+    {
+        auto inputs = arrangements->input, outputs = arrangements->output;
 
-    if (processor.object->setBusArrangements (&inputs, 1, &outputs, 1) != kResultTrue
-         || processor.object->setupProcessing (setup) != kResultOk)
+        if (processor.object->setBusArrangements (&inputs, 1, &outputs, 1) != kResultTrue)
+            return;
+    }
+
+    auto processSetup = setup;
+
+    if (processor.object->setupProcessing (processSetup) != kResultOk)
         return;
 
     component.object->activateBus (Vst::kAudio, Vst::kInput, 0, true);
     component.object->activateBus (Vst::kAudio, Vst::kOutput, 0, true);
     ready = component.object->setActive (true) == kResultOk && processor.object->setProcessing (true) == kResultOk;
+}
+
+std::optional<BusArrangements> Vst3Instance::getArrangements() const
+{
+    BusArrangements arrangements {};
+
+    if (processor.object == nullptr
+         || processor.object->getBusArrangement (Vst::kInput, 0, arrangements.input) != kResultOk
+         || processor.object->getBusArrangement (Vst::kOutput, 0, arrangements.output) != kResultOk)
+        return std::nullopt;
+
+    return arrangements;
 }
 
 Vst3Instance::~Vst3Instance()
@@ -151,10 +176,11 @@ bool playUntilSettled (Vst3Instance& instance, int inputWidth, int outputWidth, 
     HostBus noise (inputWidth, blockSize), silence (inputWidth, blockSize), output (outputWidth, blockSize);
     fillWithNoise (noise, 1);
     int soundingBlocks = 0;
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) patienceMilliseconds;
 
-    for (int i = 0; soundingBlocks < 40; ++i)
+    while (soundingBlocks < 40)
     {
-        if (i > 2000 || ! instance.process (noise, output, blockSize))
+        if (juce::Time::getMillisecondCounter() > deadline || ! instance.process (noise, output, blockSize))
             return false;
 
         soundingBlocks = sounds (output) ? soundingBlocks + 1 : 0;

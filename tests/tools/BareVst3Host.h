@@ -1,5 +1,7 @@
 #pragma once
 
+#include "heap-calls/ModuleHeapCalls.h"
+
 #include <juce_core/juce_core.h>
 
 #include <pluginterfaces/base/ipluginbase.h>
@@ -7,6 +9,7 @@
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivstparameterchanges.h>
 
+#include <optional>
 #include <vector>
 
 // A host on the bare VST3 interfaces, as hosts not built on the framework are: it offers
@@ -85,13 +88,25 @@ namespace klvtest
     /** The framework's VST3 id of a parameter: a hash of the parameter's own id. */
     Steinberg::Vst::ParamID vst3ParameterId (const juce::String& parameterId);
 
-    /** One instance with one input and one output bus, prepared for blocks of up to
-        blockSize samples and processing. */
+    /** The speaker arrangements of a main input and a main output bus. */
+    struct BusArrangements
+    {
+        Steinberg::Vst::SpeakerArrangement input, output;
+    };
+
+    /** One instance with one input and one output bus, set up and processing. */
     class Vst3Instance
     {
     public:
+        /** Buses of the first speakers of these widths, at 48 kHz for blocks of up to blockSize samples. */
         Vst3Instance (int inputWidth, int outputWidth, int blockSize);
+
+        /** Buses of these arrangements, or as the plug-in reports them when none are given. */
+        Vst3Instance (const std::optional<BusArrangements>& arrangements, const Steinberg::Vst::ProcessSetup& setup);
         ~Vst3Instance();
+
+        /** The arrangements the plug-in reports for its main buses. */
+        std::optional<BusArrangements> getArrangements() const;
 
         /** Runs numSamples samples from the start of the buses' buffers. */
         bool process (HostBus& input, HostBus& output, int numSamples, Steinberg::Vst::IParameterChanges* changes = nullptr);
@@ -101,6 +116,14 @@ namespace klvtest
         Released<Steinberg::Vst::IAudioProcessor> processor;
         bool ready = false;
     };
+
+    /** The heap calls that the bundle's library makes on this thread while the function runs. */
+    template <typename Function>
+    tessaline::host::HeapCallCount plugInHeapCallsDuring (Function&& function)
+    {
+        tessaline::host::ModuleHeapCalls::watchModuleIn (vst3Library.getParentDirectory().getFullPathName().toStdString());
+        return tessaline::host::ModuleHeapCalls::countDuring (std::forward<Function> (function));
+    }
 
     void fillWithNoise (HostBus& bus, int seed);
     bool sounds (const HostBus& bus);

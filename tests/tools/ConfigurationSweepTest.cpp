@@ -49,14 +49,6 @@ namespace
     // or the fourth block of the varying run.
     constexpr double fadedInSeconds = 0.15;
 
-    // Real-time pre-roll: the old chain is dropped at once and the new one is built on the
-    // next 50 ms tick; a binaural chain then loads its sixteen responses in the background,
-    // in about a second and a half. A busy machine takes several times as long for both, so
-    // a render that comes out silent is rendered again alone, after a much longer wait.
-    constexpr int settleMilliseconds = 500;
-    constexpr int binauralSettleMilliseconds = 4000;
-    constexpr int patientSettleFactor = 6;
-
     constexpr double audibleRms = 1.0e-3;
 
     bool fullSweepRequested()
@@ -232,8 +224,9 @@ namespace
                 for (auto channel = getNumChannels (renders[i].output); channel < renders[i].outputBus; ++channel)
                     EXPECT_EQ ((double) statistics["channels"][channel]["peak"], 0.0) << "output channel " << channel << " is beyond the configuration";
 
-                if (loudestFadedInRms (juce::File (result["file"].toString())) <= audibleRms)
-                    expectAudibleWhenRenderedPatiently (renders[i]);
+                // klvhost waits until the chain sounds, however long it takes to build and load.
+                EXPECT_EQ (result["settled"], juce::var (true)) << "the plug-in never sounded before the render";
+                EXPECT_GT (loudestFadedInRms (juce::File (result["file"].toString())), audibleRms) << "silent after the fade-in";
 
                 EXPECT_GT ((int) result["countedBlocks"], 0);
                 EXPECT_EQ ((juce::int64) result["heapCalls"]["allocations"], 0) << "the block callback allocated";
@@ -241,15 +234,7 @@ namespace
             }
         }
 
-        void expectAudibleWhenRenderedPatiently (const Render& render)
-        {
-            std::cout << "silent after the fade-in, rendering again after a longer wait: " << describe (input, render) << std::endl;
-            const auto run = klvtest::runOnBundle (sessionFor ({ render }, patientSettleFactor));
-            ASSERT_EQ (run.exitCode, 0) << run.err;
-            EXPECT_GT (loudestFadedInRms (juce::File (run.step ("render")["file"].toString())), audibleRms) << "silent after the fade-in";
-        }
-
-        juce::StringArray sessionFor (const std::vector<Render>& renders, int settleFactor = 1)
+        juce::StringArray sessionFor (const std::vector<Render>& renders)
         {
             std::map<int, juce::File> noise;
             juce::StringArray arguments;
@@ -267,11 +252,10 @@ namespace
 
                 arguments.addArray ({ "--sample-rate", juce::String (rate), "--input", noise[rate].getFullPathName(),
                                       "--block-size", render.blockRun().prepared, "--block-sizes", render.blockRun().sizes,
-                                      "--settle-ms", juce::String (settleFactor * (render.output == 4 ? binauralSettleMilliseconds : settleMilliseconds)),
                                       "--layout", juce::String (render.inputBus), juce::String (render.outputBus) });
                 arguments.addArray (set ("Input Channel Config", getConfigName (input)));
                 arguments.addArray (set ("Output Channel Config", getConfigName (render.output)));
-                arguments.addArray ({ "--render", scratch.getChildFile ("render" + juce::String (settleFactor) + "-" + juce::String ((int) i) + ".wav").getFullPathName() });
+                arguments.addArray ({ "--render", scratch.getChildFile ("render" + juce::String ((int) i) + ".wav").getFullPathName() });
             }
 
             return arguments;

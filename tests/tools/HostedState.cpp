@@ -26,6 +26,11 @@ HostedState HostedState::of (juce::AudioPluginInstance& instance)
         if (const auto* element = xml->getChildByName (componentTag))
             component.fromBase64Encoding (element->getAllSubText());
 
+    return ofComponentState (component);
+}
+
+HostedState HostedState::ofComponentState (const juce::MemoryBlock& component)
+{
     HostedState state;
 
     if (component.getSize() < headerSize)
@@ -40,13 +45,17 @@ HostedState HostedState::of (juce::AudioPluginInstance& instance)
     return state;
 }
 
-juce::MemoryBlock HostedState::withBlock (const juce::MemoryBlock& newBlock) const
+juce::MemoryBlock HostedState::componentStateWith (const juce::MemoryBlock& newBlock) const
 {
     auto component = newBlock;
     component.append (clientData.getData(), clientData.getSize());
+    return component;
+}
 
+juce::MemoryBlock HostedState::withBlock (const juce::MemoryBlock& newBlock) const
+{
     juce::XmlElement state ("VST3PluginState");
-    state.createNewChildElement (componentTag)->addTextElement (component.toBase64Encoding());
+    state.createNewChildElement (componentTag)->addTextElement (componentStateWith (newBlock).toBase64Encoding());
 
     juce::MemoryBlock result;
     juce::AudioProcessor::copyXmlToBinary (state, result);
@@ -74,6 +83,19 @@ juce::String savedSetting (const juce::MemoryBlock& block, const juce::String& n
 {
     const auto settings = nestedDocument (block, "ConfigState");
     return settings != nullptr ? settings->getStringAttribute (name) : juce::String();
+}
+
+juce::MemoryBlock withSettings (const juce::MemoryBlock& block, bool isAdvanced, bool isDark)
+{
+    auto state = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    auto settings = juce::parseXML (state->getStringAttribute ("ConfigState"));
+    settings->setAttribute ("isAdvanced", (int) isAdvanced);
+    settings->setAttribute ("isDark", (int) isDark);
+    state->setAttribute ("ConfigState", settings->toString());
+
+    juce::MemoryBlock result;
+    juce::AudioProcessor::copyXmlToBinary (*state, result);
+    return result;
 }
 
 } // namespace klvtest

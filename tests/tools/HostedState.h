@@ -18,6 +18,12 @@ public:
     /** What the instance saves now, split into the plug-in's block and the client's data. */
     static HostedState of (juce::AudioPluginInstance& instance);
 
+    /** A VST3 component's state, split into the plug-in's block and the client's data. */
+    static HostedState ofComponentState (const juce::MemoryBlock& component);
+
+    /** The VST3 component's state whose plug-in block is the given one. */
+    juce::MemoryBlock componentStateWith (const juce::MemoryBlock& block) const;
+
     /** The host's form of a state whose plug-in block is the given one. */
     juce::MemoryBlock withBlock (const juce::MemoryBlock& block) const;
 
@@ -32,5 +38,8 @@ std::multimap<juce::String, juce::String> savedParameterValues (const juce::Memo
 
 /** One attribute of the nested settings document of a plug-in block. */
 juce::String savedSetting (const juce::MemoryBlock& block, const juce::String& name);
+
+/** The plug-in block with both editor settings set. */
+juce::MemoryBlock withSettings (const juce::MemoryBlock& block, bool isAdvanced, bool isDark);
 
 } // namespace klvtest

@@ -1,5 +1,6 @@
 #include "HrtfMeasurements.h"
 #include "engine/ImpulseResponseTable.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -177,7 +178,9 @@ std::vector<float> convolutionAt48k (const juce::AudioBuffer<float>& file, int e
                                      juce::dsp::Convolution::Trim::no, juce::dsp::Convolution::Normalise::no);
 
     juce::AudioBuffer<float> block (1, blockSize);
-    for (int attempt = 0; convolution.getCurrentIRSize() <= 1 && attempt < 5000; ++attempt)
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) klvtest::patienceMilliseconds;
+
+    while (convolution.getCurrentIRSize() <= 1 && juce::Time::getMillisecondCounter() < deadline)
     {
         block.clear();
         juce::dsp::AudioBlock<float> audio (block);

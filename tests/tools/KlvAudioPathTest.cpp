@@ -104,11 +104,12 @@ namespace
         void TearDown() override   { scratch.deleteRecursively(); }
 
         /** The fixed part: a layout, the configurations, and distance attenuation off so
-            that the levels are those of the panning alone. */
-        static juce::StringArray session (int inputs, int outputs, const juce::String& inputConfig, const juce::String& outputConfig,
-                                          const char* settleMilliseconds = "100")
+            that the levels are those of the panning alone. klvhost waits until the plug-in
+            sounds before each render; the scene follows a change within a few of the plug-in's
+            10 ms ticks, well inside the silence before the render. */
+        static juce::StringArray session (int inputs, int outputs, const juce::String& inputConfig, const juce::String& outputConfig)
         {
-            juce::StringArray arguments { "--settle-ms", settleMilliseconds, "--layout", juce::String (inputs), juce::String (outputs) };
+            juce::StringArray arguments { "--settle-ms", "100", "--layout", juce::String (inputs), juce::String (outputs) };
             arguments.addArray (set ("Gain Attenuation Curve", "Off"));
             arguments.addArray (set ("EQ Attenuation Curve", "Off"));
             arguments.addArray (set ("Input Channel Config", inputConfig));
@@ -138,6 +139,7 @@ namespace
                 for (const auto& step : *steps)
                     if (step["action"] == juce::var ("render"))
                     {
+                        EXPECT_EQ (step["settled"], juce::var (true)) << "the plug-in never sounded before the render";
                         EXPECT_EQ (step["statistics"]["nonFinite"], juce::var (0));
                         result.push_back (measure (klvtest::readWav (juce::File (step["file"].toString()))));
                     }
@@ -286,7 +288,9 @@ TEST_F (AudioPath, aTranscodedSourceLeadsTheLoudestSpeakerAndKeepsItsEnergyRound
 
             // A centre speaker may lead a source off centre, a speaker on the far side never.
             if (std::abs (source.x) > 0.5)
+            {
                 EXPECT_GT (loudest->x * source.x, -1.0e-3) << "the loudest speaker is on the wrong side at " << juce::radiansToDegrees (azimuth);
+            }
         }
 
         const auto meanPower = std::accumulate (powers.begin(), powers.end(), 0.0) / (double) powers.size();
@@ -300,9 +304,6 @@ TEST_F (AudioPath, aTranscodedSourceLeadsTheLoudestSpeakerAndKeepsItsEnergyRound
 
 namespace
 {
-    // A binaural chain stays silent until its sixteen responses are loaded in the background.
-    constexpr const char* binauralSettle = "1500";
-
     double earBalanceDecibels (const Levels& levels)
     {
         return juce::Decibels::gainToDecibels (levels.rms[1] / levels.rms[0]);
@@ -312,7 +313,7 @@ namespace
 TEST_F (AudioPath, aSourceBesideTheListenerIsLouderInTheNearEar)
 {
     // The measured head shadows the far ear by well over 6 dB across the band.
-    const auto levels = render (session (1, 2, "Mono", "Binaural(QSB)", binauralSettle), 1, noiseOnFirstChannel,
+    const auto levels = render (session (1, 2, "Mono", "Binaural(QSB)"), 1, noiseOnFirstChannel,
                                 { position (3, 0, 0), position (-3, 0, 0), position (0, 3, 0) });
 
     EXPECT_GT (earBalanceDecibels (levels[0]), 6.0);
@@ -329,12 +330,45 @@ TEST_F (AudioPath, anAmbisonicSceneRenderedBinaurallyTurnsWithItsYaw)
         return weights[channel] * noiseOnFirstChannel (0, sample);
     };
 
-    const auto levels = render (session (4, 2, "1st Order Ambisonic", "Binaural(QSB)", binauralSettle), 4, frontWave,
+    const auto levels = render (session (4, 2, "1st Order Ambisonic", "Binaural(QSB)"), 4, frontWave,
                                 { set ("Yaw", "0"), set ("Yaw", "90"), set ("Yaw", "-90") });
 
     EXPECT_NEAR (earBalanceDecibels (levels[0]), 0.0, 1.5);
     EXPECT_GT (earBalanceDecibels (levels[1]), 3.0);
     EXPECT_LT (earBalanceDecibels (levels[2]), -3.0);
+}
+
+TEST_F (AudioPath, aPositivePitchLiftsTheFrontOfASpeakerGroupAndOfAnAmbisonicSceneAlike)
+{
+    // Both from the front: two stereo sources, and a first-order plane wave (W, Y, Z, X).
+    const auto noiseOnEveryChannel = [] (int, int sample) { return noiseOnFirstChannel (0, sample); };
+    const auto frontWave = [] (int channel, int sample)
+    {
+        constexpr float weights[] { 0.28209479f, 0.0f, 0.0f, 0.48860251f };
+        return weights[channel] * noiseOnFirstChannel (0, sample);
+    };
+
+    // The cube's corners: bottom 0 to 3, top 4 to 7.
+    const auto topOverBottomDecibels = [] (const Levels& levels)
+    {
+        double bottom = 0.0, top = 0.0;
+        for (size_t corner = 0; corner < 8; ++corner)
+            (corner < 4 ? bottom : top) += juce::square (levels.rms[corner]);
+
+        return juce::Decibels::gainToDecibels (top / bottom) / 2.0;
+    };
+
+    struct Case { const char* input; int channels; Signal signal; };
+
+    for (const auto& c : { Case { "Stereo", 2, noiseOnEveryChannel }, Case { "1st Order Ambisonic", 4, frontWave } })
+    {
+        SCOPED_TRACE (c.input);
+        const auto levels = render (session (c.channels, 8, c.input, "8ch Cube"), c.channels, c.signal,
+                                    { set ("Pitch", "45"), set ("Pitch", "-45") });
+
+        EXPECT_GT (topOverBottomDecibels (levels[0]), 3.0) << "pitch +45 degrees";
+        EXPECT_LT (topOverBottomDecibels (levels[1]), -3.0) << "pitch -45 degrees";
+    }
 }
 
 namespace
@@ -370,7 +404,7 @@ namespace
     }
 }
 
-TEST_F (AudioPath, switchingTheOutputWhileRenderingFadesOutFallsSilentAndFadesInWithoutAClick)
+TEST_F (AudioPath, switchingTheOutputWhileRenderingFadesOutAndInWithoutAClick)
 {
     // 6 s: time for a binaural chain to load after the switch, and for the plug-in's message
     // thread to act on it even when the machine is busy.
@@ -385,7 +419,7 @@ TEST_F (AudioPath, switchingTheOutputWhileRenderingFadesOutFallsSilentAndFadesIn
                            Case { "8ch Cube", "1st Order Ambisonic" } })
     {
         const auto output = scratch.getChildFile ("switch.wav");
-        auto arguments = session (1, 8, "Mono", c.from, binauralSettle);
+        auto arguments = session (1, 8, "Mono", c.from);
         arguments.addArray ({ "--block-size", juce::String (switchBlockSize), "--input", input.getFullPathName(),
                               "--change-at", juce::String (switchMilliseconds), juce::String ("Output Channel Config=") + c.to,
                               "--render", output.getFullPathName() });
@@ -407,20 +441,22 @@ TEST_F (AudioPath, switchingTheOutputWhileRenderingFadesOutFallsSilentAndFadesIn
         while (fadeStart < peaks.size() && peaks[fadeStart] > 0.5f * before)
             ++fadeStart;
 
-        auto firstSilent = fadeStart;
-        while (firstSilent < peaks.size() && peaks[firstSilent] > 1.0e-6f)
-            ++firstSilent;
+        // The old chain fades 48 dB down and is dropped; the next one fades in from 48 dB down,
+        // after a silence if it takes the plug-in's message thread a block or more to build it.
+        const auto quiet = 0.01f * before;
+        auto firstQuiet = fadeStart;
+        while (firstQuiet < peaks.size() && peaks[firstQuiet] > quiet)
+            ++firstQuiet;
 
-        auto firstSounding = firstSilent;
-        while (firstSounding < peaks.size() && peaks[firstSounding] <= 1.0e-6f)
+        auto firstSounding = firstQuiet;
+        while (firstSounding < peaks.size() && peaks[firstSounding] <= quiet)
             ++firstSounding;
 
-        EXPECT_LE (firstSilent - fadeStart, 8u) << "the fade-out lasts about 50 ms";
-        EXPECT_GT (firstSounding, firstSilent) << "a silence while the next chain is built";
+        EXPECT_LE (firstQuiet - fadeStart, 8u) << "the fade-out lasts about 50 ms";
         ASSERT_LT (firstSounding, peaks.size()) << "the next chain sounds";
 
         // The fade-out ends low and the fade-in starts low, each moving gradually.
-        EXPECT_LT (peaks[firstSilent - 1], 0.1f * before);
+        EXPECT_LT (peaks[firstQuiet - 1], 0.1f * before);
         EXPECT_LT (peaks[firstSounding], 0.1f * after);
 
         // A sine moves by at most its amplitude times 2 pi f / fs from one sample to the next.

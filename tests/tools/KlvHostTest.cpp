@@ -477,6 +477,45 @@ TEST_F (KlvHost, stateKeepsEveryParameterChecksTheVersionAndIgnoresDamage)
     }
 }
 
+TEST_F (KlvHost, everyValueIsRestoredWhenTheRestoreReturns)
+{
+    // Hosts read the values back right after a restore (preset recall, undo, loading a
+    // project), on their own thread: each round moves every value first.
+    constexpr int rounds = 20;
+    const auto names = pluginParameterNames();
+    const auto state = scratch.getChildFile ("state.bin");
+    juce::Random random (99);
+
+    const auto setAtRandom = [&] (juce::StringArray& arguments)
+    {
+        for (const auto& name : names)
+            arguments.addArray ({ "--set-normalised", name + "=" + juce::String (random.nextFloat()) });
+    };
+
+    juce::StringArray save;
+    setAtRandom (save);
+    save.addArray ({ "--save-state", state.getFullPathName(), "--info" });
+    const auto saved = runOnBundle (save);
+    ASSERT_EQ (saved.exitCode, 0) << saved.err;
+
+    juce::StringArray session;
+    for (int round = 0; round < rounds; ++round)
+    {
+        setAtRandom (session);
+        session.addArray ({ "--load-state", state.getFullPathName(), "--info" });
+    }
+
+    const auto restored = runOnBundle (session);
+    ASSERT_EQ (restored.exitCode, 0) << restored.err;
+    const auto infos = restored.steps ("info");
+    ASSERT_EQ (infos.size(), rounds);
+
+    for (int round = 0; round < rounds; ++round)
+        for (const auto& name : names)
+            EXPECT_EQ (parameterNamed (infos[round], name)["text"].toString(), parameterNamed (saved.step ("info"), name)["text"].toString())
+                << name << " in round " << round;
+}
+
 TEST_F (KlvHost, randomParameterCombinationsNeverRenderANonFiniteSample)
 {
     const auto parameters = runOnBundle ({ "--info" }).step ("info")["parameters"];
@@ -499,5 +538,26 @@ TEST_F (KlvHost, randomParameterCombinationsNeverRenderANonFiniteSample)
         const auto statistics = run.step ("render")["statistics"];
         EXPECT_EQ ((int) statistics["nonFinite"], 0);
         EXPECT_LE ((double) statistics["peak"], 2.0);
+    }
+}
+
+TEST_F (KlvHost, stormsOfParameterChangesFromTheHostsThreadLeaveThePlugInStanding)
+{
+    // The host's thread is not the plug-in's message thread: each change there must leave
+    // the scene's update to the message thread, which runs its own at the same time.
+    constexpr int runs = 8, stepsPerRun = 3000;
+    const juce::String names[] { "X", "Gain Attenuation End", "EQ Attenuation End" };
+    juce::Random random (2024);
+
+    for (int round = 0; round < runs; ++round)
+    {
+        juce::StringArray arguments { "--layout", "24", "2", "--set", "Input Channel Config=22.2ch" };
+
+        for (int step = 0; step < stepsPerRun; ++step)
+            arguments.addArray ({ "--set-normalised", names[step % 3] + "=" + juce::String (random.nextFloat()) });
+
+        const auto run = runOnBundle (arguments);
+        ASSERT_EQ (run.exitCode, 0) << "round " << round << ": " << run.err;
+        EXPECT_EQ (run.steps ("set-normalised").size(), stepsPerRun);
     }
 }

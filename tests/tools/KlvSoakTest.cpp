@@ -48,7 +48,7 @@ TEST (HostSoak, aMinuteOfRandomAutomationAndSwitchesThroughTheBundleStaysFiniteA
     writeSine (input.getFile());
 
     const auto started = juce::Time::getMillisecondCounter();
-    const auto run = klvtest::runOnBundle ({ "--layout", "1", "8", "--settle-ms", "300", "--input", input.getFile().getFullPathName(),
+    const auto run = klvtest::runOnBundle ({ "--layout", "1", "8", "--input", input.getFile().getFullPathName(),
                                              "--automate", "20240611:0.5", "--render", output.getFile().getFullPathName() });
     const auto seconds = (juce::Time::getMillisecondCounter() - started) / 1000.0;
     ASSERT_EQ (run.exitCode, 0) << run.err;

@@ -80,7 +80,7 @@ public:
     {
         // The chain is built on the plug-in's message thread and binaural responses load in
         // the background: give them time, at a few times real-time pace.
-        const auto deadline = juce::Time::getMillisecondCounter() + 30000;
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) klvtest::patienceMilliseconds;
 
         while (render() == 0.0f)
         {
@@ -181,10 +181,11 @@ std::vector<juce::String> playConcurrently (const std::vector<std::unique_ptr<Ho
     return problems;
 }
 
-/** Threads that an instance stopped may take a moment to leave the process. */
+/** Threads that an instance stopped may take a moment to leave the process (the plug-in
+    deletes a dropped chain on its own message thread). */
 klvtest::ProcessStatus statusOnceThreadsDropTo (int threads)
 {
-    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) klvtest::patienceMilliseconds;
     auto status = klvtest::ProcessStatus::now();
 
     while (status.threads > threads && juce::Time::getMillisecondCounter() < deadline)
@@ -209,6 +210,17 @@ juce::String perInstance (const klvtest::ProcessStatus& from, const klvtest::Pro
 class ManyInstances : public ::testing::Test
 {
 protected:
+    ManyInstances()
+    {
+        // The host's timer thread starts with its first timer, from the message loop, and
+        // stays for good: started before anything is counted, every thread that an
+        // instance brings must leave with it.
+        struct : public juce::Timer { void timerCallback() override {} } any;
+        any.startTimer (1000);
+        any.stopTimer();
+        EXPECT_TRUE (klvtest::runPostedMessages());
+    }
+
     /** Loads the chains of one kind and plays them together with those already loaded;
         reports any that did not sound. */
     void loadAndPlay (bool binaural)

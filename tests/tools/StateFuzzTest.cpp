@@ -6,7 +6,6 @@
 // KLV_STATE_FUZZ_SCALE=n runs n times as many damaged states, with bigger sizes.
 
 #include "HostedState.h"
-#include "PlugInThreadGate.h"
 #include "StateMutator.h"
 
 #include <gtest/gtest.h>
@@ -39,19 +38,6 @@ namespace
     }
 
     bool isNormalised (float value)  { return std::isfinite (value) && 0.0f <= value && value <= 1.0f; }
-
-    juce::MemoryBlock withSettings (const juce::MemoryBlock& block, bool isAdvanced, bool isDark)
-    {
-        auto state = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-        auto settings = juce::parseXML (state->getStringAttribute ("ConfigState"));
-        settings->setAttribute ("isAdvanced", (int) isAdvanced);
-        settings->setAttribute ("isDark", (int) isDark);
-        state->setAttribute ("ConfigState", settings->toString());
-
-        juce::MemoryBlock result;
-        juce::AudioProcessor::copyXmlToBinary (*state, result);
-        return result;
-    }
 
     /** Every value that the plug-in reports to the host and that is not a normalised one. */
     struct ReportedValueWatch : juce::AudioProcessorListener
@@ -103,7 +89,6 @@ namespace
             ASSERT_NE (subject, nullptr) << error;
             subject->prepareToPlay (sampleRate, blockSize);
             subject->addListener (&watch);
-            gate = std::make_unique<PlugInThreadGate> (formats, *types[0]);
 
             learnParameters();
             ASSERT_FALSE (HasFatalFailure());
@@ -112,11 +97,6 @@ namespace
 
         void TearDown() override
         {
-            if (gate != nullptr)
-                gate->release();
-
-            gate.reset();
-
             if (subject != nullptr)
             {
                 subject->removeListener (&watch);
@@ -211,11 +191,10 @@ namespace
         }
 
         //==============================================================================
-        /** Hands the plug-in a block and waits until its restore has run. */
+        /** Hands the plug-in a block from this thread, as a host does: what follows reads the result at once. */
         void load (const juce::MemoryBlock& block)
         {
             hosted.load (*subject, block);
-            ASSERT_TRUE (gate->advance()) << "the plug-in's message thread did not come back from a restore";
         }
 
         std::vector<float> hostValues() const
@@ -253,12 +232,11 @@ namespace
             }
         }
 
-        // Lets the plug-in's timers run (a changed configuration builds a new chain) while it renders.
+        // Renders at about real-time pace, so that the plug-in's message thread builds the chain
+        // of a changed configuration meanwhile.
         void renderWithTimersRunning (const juce::String& after)
         {
-            gate->release();
             render (10, true, after);
-            ASSERT_TRUE (gate->advance()) << "the plug-in's message thread could not be held again " << after;
         }
 
         /** What a partly loaded state must leave: values within their ranges, for the host and in what the plug-in saves. */
@@ -316,7 +294,6 @@ namespace
 
         juce::AudioPluginFormatManager formats;
         std::unique_ptr<juce::AudioPluginInstance> subject;
-        std::unique_ptr<PlugInThreadGate> gate;
         ReportedValueWatch watch;
         HostedState hosted;
         std::vector<juce::String> idOf;

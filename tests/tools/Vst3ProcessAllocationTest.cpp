@@ -4,7 +4,6 @@
 // processes: the whole process call, the framework's wrapper included, must not touch it.
 
 #include "BareVst3Host.h"
-#include "HostHeapRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +30,14 @@ TEST (Vst3Process, theWholeProcessCallLeavesTheHeapAloneAtEveryBusWidth)
         HostBus input (width, blockSize), output (width, blockSize);
         fillWithNoise (input, width);
 
+        const auto heapCalls = plugInHeapCallsDuring ([&]
         {
-            const HeapRecording recording;
-
             for (int i = 0; i < 64; ++i)
                 instance.process (input, output, blockSize);
-        }
+        });
 
-        const auto* plugIn = loadedModuleBase (vst3Library);
-        ASSERT_NE (plugIn, nullptr);
-        EXPECT_EQ (callsFrom (heapCalls(), plugIn), 0);
+        EXPECT_EQ (heapCalls.allocations, 0);
+        EXPECT_EQ (heapCalls.releases, 0);
 
         EXPECT_TRUE (sounds (output));
         EXPECT_TRUE (std::all_of (output.samples.begin(), output.samples.end(), [] (float x) { return std::isfinite (x) && std::abs (x) <= 2.0f; }));

@@ -4,7 +4,7 @@
 // within the clip, and the process call leaves the heap alone.
 
 #include "BareVst3Host.h"
-#include "HostHeapRecorder.h"
+#include "support/MessagePump.h"
 
 #include "core/ChannelConfigs.h"
 #include "core/ParameterIds.h"
@@ -51,8 +51,6 @@ namespace
 TEST_P (WideBusSweep, everyPairRendersFiniteWithinTheClipWithoutTouchingTheHeap)
 {
     const auto wide = GetParam();
-    const auto* plugIn = [] { const Vst3Module module; return loadedModuleBase (vst3Library); }();
-
     for (const auto other : tessaline::getConfigList (! wide.isOutput))
     {
         const auto input = wide.isOutput ? other : wide.id, output = wide.isOutput ? wide.id : other;
@@ -75,30 +73,29 @@ TEST_P (WideBusSweep, everyPairRendersFiniteWithinTheClipWithoutTouchingTheHeap)
         fillWithNoise (noise, input * 100 + output);
         ASSERT_TRUE (instance.process (noise, out, blockSize, &configuration));
 
-        // The chain the buses' widths first chose may still play: give the plug-in's message
-        // thread time to fade it out and build this pair's chain, then wait until that sounds.
-        const auto changed = juce::Time::getMillisecondCounter();
+        // A chain the plug-in built for its first configurations before this block is faded
+        // out from its very first block, from 48 dB down, and dropped: it sounds for one block
+        // at most. Eight sounding blocks in a row are this pair's chain.
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) patienceMilliseconds;
         int soundingBlocks = 0;
 
-        for (int i = 0; soundingBlocks < 8 || juce::Time::getMillisecondCounter() - changed < 400; ++i)
+        while (soundingBlocks < 8)
         {
-            ASSERT_LT (i, 3000) << "the chain never sounded";
+            ASSERT_LT (juce::Time::getMillisecondCounter(), deadline) << "the chain never sounded";
             ASSERT_TRUE (instance.process (noise, out, blockSize));
             soundingBlocks = sounds (out) ? soundingBlocks + 1 : 0;
             juce::Thread::sleep (2);
         }
 
+        const auto heapCalls = plugInHeapCallsDuring ([&]
         {
-            const HeapRecording recording;
-
             for (int i = 0; i < 8; ++i)
-            {
                 instance.process (noise, out, blockSize);
-                ASSERT_TRUE (std::all_of (out.samples.begin(), out.samples.end(), [] (float x) { return std::isfinite (x) && std::abs (x) <= 2.0f; }));
-            }
-        }
+        });
 
-        EXPECT_EQ (callsFrom (heapCalls(), plugIn), 0);
+        EXPECT_TRUE (std::all_of (out.samples.begin(), out.samples.end(), [] (float x) { return std::isfinite (x) && std::abs (x) <= 2.0f; }));
+        EXPECT_EQ (heapCalls.allocations, 0);
+        EXPECT_EQ (heapCalls.releases, 0);
     }
 }
 

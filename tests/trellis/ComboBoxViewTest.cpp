@@ -111,12 +111,13 @@ TEST_F (ComboBoxInScript, onChangeReceivesTheSelectedId)
     auto& view = dynamic_cast<ComboBoxView&> (*viewOf ("box"));
     auto& box = view.getComboBox();
 
-    // Delivers pending changes, paints (which applies the properties) and delivers again.
+    // Delivers pending changes, paints (which applies the properties) and delivers again:
+    // the box reports its changes through messages it posts on this thread.
     const auto settle = [&]
     {
-        klvtest::pumpMessages (30);
+        klvtest::runWaitingMessages();
         render (view);
-        klvtest::pumpMessages (30);
+        klvtest::runWaitingMessages();
         return eval ("got.join()").toString();
     };
 

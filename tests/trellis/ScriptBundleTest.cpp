@@ -418,8 +418,8 @@ TEST (TimerShim, delaysBeyondTheTimerRangeAreNeverDue)
 
 TEST_F (TestApplication, timerPumpRunsTimersFromTheMessageLoop)
 {
-    engine.invoke ("eval", { "var fired = [];"
-                             "setTimeout(function () { fired.push('later'); }, 40);"
+    engine.invoke ("eval", { "var fired = [], laterDue = Date.now() + 200;"
+                             "setTimeout(function () { fired.push('later'); }, 200);"
                              "setTimeout(function () { fired.push(typeof undefinedFunction()); }, 0);" });
     juce::StringArray errors;
     trellis::ScriptTimerPump pump (engine, [&] (const juce::String& message) { errors.add (message); });
@@ -429,7 +429,11 @@ TEST_F (TestApplication, timerPumpRunsTimersFromTheMessageLoop)
     EXPECT_THAT (errors[0].toStdString(), ::testing::HasSubstr ("ReferenceError")) << "with its stack trace";
     EXPECT_THAT (errors[0].toStdString(), ::testing::HasSubstr ("undefinedFunction"));
     EXPECT_EQ (statusText(), "Text(status)['ready']");
-    EXPECT_EQ (engine.invoke ("eval", { "fired.join()" }), juce::var (""));
+
+    // A timer that was not yet due when the pump drained stays queued (a busy machine may
+    // have let it fall due already).
+    if ((bool) engine.invoke ("eval", { "Date.now() < laterDue" }))
+        EXPECT_EQ (engine.invoke ("eval", { "fired.join()" }), juce::var (""));
 
     EXPECT_TRUE (klvtest::pumpMessagesUntil ([&] { return engine.invoke ("eval", { "fired.join()" }) == juce::var ("later"); }))
         << "the pump drains again when the next timer is due";

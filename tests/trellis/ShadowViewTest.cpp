@@ -232,11 +232,9 @@ struct AnimatedTree : ::testing::Test
             child.view->removeComponentListener (&moves);
     }
 
-    void pumpUntilPlaced (int maxMs)
+    bool pumpUntilPlaced()
     {
-        for (auto end = juce::Time::getMillisecondCounter() + (juce::uint32) maxMs;
-             juce::Time::getMillisecondCounter() < end && child.view->getCachedFloatBounds().getX() != 10.0f;)
-            klvtest::pumpMessages (5);
+        return klvtest::pumpMessagesUntil ([this] { return child.view->getCachedFloatBounds().getX() == 10.0f; });
     }
 
     ViewNode root = ViewNode::make();
@@ -253,7 +251,7 @@ TEST_F (AnimatedTree, TheWholeSubtreeAnimatesToItsExactBox)
     root.layOut (300.0f, 100.0f);
 
     EXPECT_EQ (child.view->getX(), 100);
-    pumpUntilPlaced (2000);
+    ASSERT_TRUE (pumpUntilPlaced()) << "the animation never ended";
 
     EXPECT_EQ (child.view->getCachedFloatBounds(), juce::Rectangle<float> (10.0f, 0.0f, 25.0f, 20.0f));
     EXPECT_EQ (child.view->getBounds(), juce::Rectangle<int> (10, 0, 25, 20));

@@ -1,4 +1,5 @@
-#include "unity/LibraryHeapCounter.h"
+#include "heap-calls/ModuleHeapCalls.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -186,23 +187,25 @@ namespace
         }
 
         /** Plays the tone in prepared-size buffers, as Unity does, giving the library's message
-            thread time to build the chain, until it sounds and for a while after, so that any
-            rebuild and fade are over. Hands every output to the check. False when it never sounds. */
+            thread time to build the chain, until it has sounded for longer than a fade-in. A
+            chain built for the configurations before they were set fades out from its first
+            buffer on, from 48 dB down, so that sound comes from the chain of these ones. Hands
+            every output to the check. False when it never sounds. */
         template <typename Check>
         bool settle (int channels, Check&& check)
         {
-            const auto start = juce::Time::getMillisecondCounter();
-            int frame = 0;
-            bool sounded = false;
+            constexpr int fadedInFrames = 7200;   // 0.15 s: a fade-in takes 0.05 s
+            const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) klvtest::patienceMilliseconds;
+            int frame = 0, soundingFrames = 0;
 
-            while (juce::Time::getMillisecondCounter() - start < 600 || ! sounded)
+            while (soundingFrames < fadedInFrames)
             {
-                if (juce::Time::getMillisecondCounter() - start > 10000)
+                if (juce::Time::getMillisecondCounter() > deadline)
                     return false;
 
                 const auto output = process (tone (channels, (int) preparedSize, frame));
                 check (output);
-                sounded = output.sounds();
+                soundingFrames = output.sounds() ? soundingFrames + (int) preparedSize : 0;
                 frame += (int) preparedSize;
                 juce::Thread::sleep (1);
             }
@@ -492,11 +495,9 @@ TEST_F (UnityHarness, processCallbacksDoNotAllocateOnceRunning)
         { 8, "7.1ch", "3rd Order Ambisonic" },
     };
 
-    {
-        const klvtest::LibraryHeapCounter counter;
-        const EffectInstance effect (*definition);
-        ASSERT_GT (counter.getCount(), 0u) << "the library's allocations go uncounted";
-    }
+    using tessaline::host::ModuleHeapCalls::countDuring;
+    ASSERT_TRUE (tessaline::host::ModuleHeapCalls::watchModuleIn (juce::File (KLV_UNITY_LIBRARY).getParentDirectory().getFullPathName().toStdString()));
+    ASSERT_GT (countDuring ([&] { const EffectInstance effect (*definition); }).allocations, 0) << "the library's allocations go uncounted";
 
     for (const auto& c : cases)
     {
@@ -514,9 +515,9 @@ TEST_F (UnityHarness, processCallbacksDoNotAllocateOnceRunning)
                 auto input = tone (c.channels, frames);
                 auto output = input;
 
-                const klvtest::LibraryHeapCounter counter;
-                effect.runInPlace (input.samples.data(), output.samples.data(), frames, c.channels, flags);
-                EXPECT_EQ (counter.getCount(), 0u);
+                const auto heapCalls = countDuring ([&] { effect.runInPlace (input.samples.data(), output.samples.data(), frames, c.channels, flags); });
+                EXPECT_EQ (heapCalls.allocations, 0);
+                EXPECT_EQ (heapCalls.releases, 0);
             }
         }
     }

@@ -1,6 +1,6 @@
+#include "heap-calls/ModuleHeapCalls.h"
 #include "klvhost/CommandLine.h"
 #include "klvhost/EditorWindow.h"
-#include "klvhost/ModuleHeapCalls.h"
 #include "klvhost/ParameterControl.h"
 #include "klvhost/PluginHost.h"
 #include "klvhost/PluginIdentity.h"
@@ -48,7 +48,7 @@ namespace
         PluginHost host (commandLine.bundle, initial.sampleRate, initial.blockSize);
 
         // Renders count the heap calls of the plug-in's own library.
-        if (! ModuleHeapCalls::watchModuleIn (host.getBundle()))
+        if (! ModuleHeapCalls::watchModuleIn (host.getBundle().getFullPathName().toStdString()))
             throw HostError ("cannot find the plug-in's library among the loaded ones: " + host.getBundle().getFullPathName());
         juce::Array<juce::var> results;
 

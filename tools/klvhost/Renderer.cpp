@@ -33,24 +33,70 @@ namespace
     }
 }
 
-void Renderer::runMessagesForOneBlock()
+void Renderer::runMessagesForOneBlock (int numSamples)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (std::max (1, (int) (1000.0 * settings.blockSize / settings.sampleRate)));
+    // The loop runs in whole milliseconds: blocks shorter than that run it once they add up to one.
+    unpacedMilliseconds += 1000.0 * numSamples / settings.sampleRate;
+    const auto milliseconds = (int) unpacedMilliseconds;
+
+    if (milliseconds > 0)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+        unpacedMilliseconds -= milliseconds;
+    }
 }
 
-void Renderer::settle (juce::AudioBuffer<float>& buffer)
+bool Renderer::playAndHear (juce::AudioBuffer<float>& buffer, int numSamples)
 {
     juce::MidiBuffer midi;
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) settings.settleMilliseconds;
-    buffer.setSize (buffer.getNumChannels(), settings.blockSize, false, false, true);
+    processing.process (buffer, midi);
 
-    while (juce::Time::getMillisecondCounter() < end)
+    for (int channel = 0; channel < instance.getMainBusNumOutputChannels(); ++channel)
+        if (buffer.findMinMax (channel, 0, numSamples) != juce::Range<float>())
+            return true;
+
+    return false;
+}
+
+bool Renderer::settle (juce::AudioBuffer<float>& buffer)
+{
+    const auto blockSize = settings.blockSize;
+    const auto started = juce::Time::getMillisecondCounter();
+    const auto patienceLeft = [started] { return juce::Time::getMillisecondCounter() - started < (juce::uint32) patienceMilliseconds; };
+    buffer.setSize (buffer.getNumChannels(), blockSize, false, false, true);
+
+    juce::Random noise (1);
+    const auto soundingLongEnough = (juce::int64) (soundingSeconds * settings.sampleRate);
+    juce::int64 soundingSamples = 0;
+
+    // Real-time pace while the plug-in's message thread builds the chain; once it sounds, its
+    // fade-in runs by the samples.
+    while (soundingSamples < soundingLongEnough && patienceLeft())
     {
         buffer.clear();
-        midi.clear();
-        processing.process (buffer, midi);
-        runMessagesForOneBlock();
+
+        for (int channel = 0; channel < instance.getMainBusNumInputChannels(); ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                buffer.setSample (channel, i, 0.1f * (noise.nextFloat() * 2.0f - 1.0f));
+
+        soundingSamples = playAndHear (buffer, blockSize) ? soundingSamples + blockSize : 0;
+
+        if (soundingSamples == 0)
+            runMessagesForOneBlock (blockSize);
     }
+
+    const auto sounded = soundingSamples >= soundingLongEnough;
+    const auto silenceFrom = juce::Time::getMillisecondCounter();
+    auto resting = false;
+
+    while ((! resting || juce::Time::getMillisecondCounter() - silenceFrom < (juce::uint32) settings.settleMilliseconds) && patienceLeft())
+    {
+        buffer.clear();
+        resting = ! playAndHear (buffer, blockSize);
+        runMessagesForOneBlock (blockSize);
+    }
+
+    return sounded;
 }
 
 void Renderer::applyChangesDue (juce::int64 position, int numSamples, size_t& nextChange)
@@ -83,7 +129,7 @@ juce::var Renderer::render (const juce::File& output)
     RenderStatistics statistics (numOutputs);
 
     processing.prepare (settings.sampleRate, settings.blockSize);
-    settle (buffer);
+    const auto settled = settle (buffer);
 
     const auto length = input->getLengthInSamples();
     size_t nextChange = 0, blockIndex = 0;
@@ -100,7 +146,7 @@ juce::var Renderer::render (const juce::File& output)
         processing.process (buffer, midi);
 
         if (! settings.changes.empty())
-            runMessagesForOneBlock();
+            runMessagesForOneBlock (numSamples);
 
         statistics.add (buffer, numSamples);
 
@@ -147,6 +193,7 @@ juce::var Renderer::render (const juce::File& output)
     result->setProperty ("inputChannels", numInputs);
     result->setProperty ("outputChannels", numOutputs);
     result->setProperty ("samples", length);
+    result->setProperty ("settled", settled);
     result->setProperty ("statistics", statistics.toVar());
     processing.describeIn (*result);
 

@@ -19,19 +19,30 @@ public:
     juce::var render (const juce::File& output);
 
 private:
-    /** Runs silent blocks at real-time pace, as a DAW does while stopped, so that work the
-        plug-in does on its message thread (building its chain, applying changes) is done. */
-    void settle (juce::AudioBuffer<float>& buffer);
+    /** Plays as a DAW plays while it is stopped: first a probe (noise on every input channel)
+        until the plug-in has built its chain and faded it in, that is until the output has
+        sounded for twice as long as a fade takes; then silence at real-time pace, for at
+        least the settle time and until the output has died away, so that the render starts
+        from rest and the plug-in has done what it does on its message thread after the last
+        changes. Gives up waiting after the patience; true when the plug-in sounded. */
+    bool settle (juce::AudioBuffer<float>& buffer);
 
-    /** Lets the message thread run for as long as one block lasts. */
-    void runMessagesForOneBlock();
+    /** Runs one block; true when its output carries any sound. */
+    bool playAndHear (juce::AudioBuffer<float>& buffer, int numSamples);
+
+    /** Lets the message thread run for as long as a block of this length lasts. */
+    void runMessagesForOneBlock (int numSamples);
 
     /** Sets the parameters whose change falls before the end of the block at position. */
     void applyChangesDue (juce::int64 position, int numSamples, size_t& nextChange);
 
+    static constexpr double soundingSeconds = 0.1;       // twice a fade-in
+    static constexpr int patienceMilliseconds = 60000;
+
     juce::AudioPluginInstance& instance;
     const RenderSettings& settings;
     CountedProcessing processing;
+    double unpacedMilliseconds = 0.0;
 };
 
 } // namespace tessaline::host

@@ -40,38 +40,11 @@ juce::var StateFile::load (const juce::File& file)
 
     const auto before = ParameterControl (instance).snapshot();
     instance.setStateInformation (state.getData(), (int) state.getSize());
-    const auto changed = waitForRestore (before);
+    const auto changed = ParameterControl (instance).snapshot() != before;
 
     auto result = stateResult (file, state.getSize());
     result.getDynamicObject()->setProperty ("parametersChanged", changed);
     return result;
-}
-
-bool StateFile::waitForRestore (const juce::Array<float>& before) const
-{
-    const ParameterControl parameters (instance);
-    const auto start = juce::Time::getMillisecondCounter();
-    auto last = before;
-    auto lastChange = start;
-    auto changed = false;
-
-    for (;;)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        const auto now = juce::Time::getMillisecondCounter();
-        const auto current = parameters.snapshot();
-
-        if (current != last)
-        {
-            last = current;
-            lastChange = now;
-            changed = true;
-        }
-
-        if ((changed && now - lastChange >= (juce::uint32) quietMilliseconds)
-            || now - start >= (juce::uint32) timeoutMilliseconds)
-            return changed;
-    }
 }
 
 } // namespace tessaline::host

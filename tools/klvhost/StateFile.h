@@ -5,12 +5,8 @@
 namespace tessaline::host
 {
 
-/** Saves a plug-in's state to a file and restores it from one.
-
-    The plug-in applies a restore later, on its own message thread (on Linux a
-    plug-in runs one until a host attaches a run loop), so a load waits, bounded,
-    until the restored values have reached the host before anything reads them.
-*/
+/** Saves a plug-in's state to a file and restores it from one, as a host does: what
+    follows a load reads the values back at once. */
 class StateFile
 {
 public:
@@ -19,14 +15,7 @@ public:
     juce::var save (const juce::File& file);
     juce::var load (const juce::File& file);
 
-    /** How long the values must stay still once they have changed, and the bound of the wait. */
-    static constexpr int quietMilliseconds = 100;
-    static constexpr int timeoutMilliseconds = 1000;
-
 private:
-    /** Polls until the values changed and then stayed still, or the timeout ran out; true if they changed. */
-    bool waitForRestore (const juce::Array<float>& before) const;
-
     juce::AudioPluginInstance& instance;
 };
 

@@ -1,4 +1,4 @@
-#include "klvhost/ModuleHeapCalls.h"
+#include "heap-calls/ModuleHeapCalls.h"
 
 namespace
 {
@@ -9,16 +9,22 @@ namespace
 namespace tessaline::host::ModuleHeapCalls
 {
 
-void noteAllocation() noexcept
+void noteAllocation (bool throughOperator) noexcept
 {
     if (counting)
+    {
         ++count.allocations;
+        count.throughOperators += throughOperator ? 1 : 0;
+    }
 }
 
-void noteRelease() noexcept
+void noteRelease (bool throughOperator) noexcept
 {
     if (counting)
+    {
         ++count.releases;
+        count.throughOperators += throughOperator ? 1 : 0;
+    }
 }
 
 CountingScope::CountingScope() noexcept

@@ -1,9 +1,11 @@
-#include "klvhost/ModuleHeapCalls.h"
+#include "heap-calls/ModuleHeapCalls.h"
 
 #include <windows.h>
 #include <tlhelp32.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
 
 // A module calls the heap functions of the C runtime and of the system through its
 // import table. The watched module's entries for them are pointed at counting versions
@@ -11,8 +13,9 @@
 
 namespace
 {
-    using tessaline::host::ModuleHeapCalls::noteAllocation;
-    using tessaline::host::ModuleHeapCalls::noteRelease;
+    // The allocation operators call these as well: no call is told apart as theirs.
+    void noteAllocation() noexcept    { tessaline::host::ModuleHeapCalls::noteAllocation (false); }
+    void noteRelease() noexcept       { tessaline::host::ModuleHeapCalls::noteRelease (false); }
 
     // Written once, before anything is counted, and only read afterwards.
     void* (*realMalloc) (size_t) = nullptr;
@@ -154,19 +157,48 @@ namespace
         return intercepted;
     }
 
-    HMODULE findModuleIn (const juce::File& folder)
+    /** A path as the system compares it: wide, with backslashes, in lower case. */
+    std::wstring comparable (std::wstring path)
+    {
+        for (auto& c : path)
+            c = c == L'/' ? L'\\' : c;
+
+        CharLowerBuffW (path.data(), (DWORD) path.size());
+        return path;
+    }
+
+    std::wstring comparable (const std::string& utf8)
+    {
+        std::wstring path ((size_t) MultiByteToWideChar (CP_UTF8, 0, utf8.c_str(), (int) utf8.size(), nullptr, 0), L'\0');
+        MultiByteToWideChar (CP_UTF8, 0, utf8.c_str(), (int) utf8.size(), path.data(), (int) path.size());
+        return comparable (std::move (path));
+    }
+
+    bool liesIn (const std::wstring& file, std::wstring folder)
+    {
+        if (folder.empty())
+            return false;
+
+        if (folder.back() != L'\\')
+            folder += L'\\';
+
+        return file.size() > folder.size() && file.compare (0, folder.size(), folder) == 0;
+    }
+
+    HMODULE findModuleIn (const std::string& folder)
     {
         const auto snapshot = CreateToolhelp32Snapshot (TH32CS_SNAPMODULE, 0);
 
         if (snapshot == INVALID_HANDLE_VALUE)
             return nullptr;
 
+        const auto wanted = comparable (folder);
         HMODULE found = nullptr;
         MODULEENTRY32W module {};
         module.dwSize = sizeof (module);
 
         for (auto more = Module32FirstW (snapshot, &module); more && found == nullptr; more = Module32NextW (snapshot, &module))
-            if (juce::File (juce::String (module.szExePath)).isAChildOf (folder))
+            if (liesIn (comparable (std::wstring (module.szExePath)), wanted))
                 found = module.hModule;
 
         CloseHandle (snapshot);
@@ -177,7 +209,7 @@ namespace
 namespace tessaline::host::ModuleHeapCalls
 {
 
-bool watchModuleIn (const juce::File& folder)
+bool watchModuleIn (const std::string& folder)
 {
     // The C runtime's malloc and free at least must pass through the counting versions.
     const auto module = findModuleIn (folder);

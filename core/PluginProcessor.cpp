@@ -214,11 +214,8 @@ void KelvaneAudioProcessor::restoreSettings (const juce::ValueTree& settings)
 
 void KelvaneAudioProcessor::applySettings (const juce::ValueTree& settings, juce::uint32 request)
 {
-    if (request <= lastAppliedSettings)
-        return;
-
-    lastAppliedSettings = request;
-    configState = settings;
+    if (request == settingsRequests.load())
+        configState = settings;
 }
 
 void KelvaneAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* source)

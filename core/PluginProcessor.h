@@ -91,11 +91,9 @@ private:
     std::atomic<double> preparedSampleRate { 0.0 };
     std::atomic<int> preparedBlockSize { 0 };
 
-    // Restored settings reach the tree in the order they were asked for: posted ones that an
-    // immediate one has overtaken are dropped. The counter is bumped on any thread, the mark
-    // only on the message thread.
+    // Only the newest restored settings reach the tree: a posted one that a later restore has
+    // overtaken is dropped, or it would pass through the tree, and so into a save, after them.
     std::atomic<juce::uint32> settingsRequests { 0 };
-    juce::uint32 lastAppliedSettings = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (KelvaneAudioProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KelvaneAudioProcessor)

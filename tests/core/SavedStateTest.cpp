@@ -440,10 +440,18 @@ TEST_F (SavedStateTest, laterLoadsWinWhateverThreadTheyCameFrom)
     EXPECT_FALSE ((bool) processor.configState["isDark"]);
     EXPECT_EQ (save(), defaults);
 
-    // Two posted loads apply in order.
-    std::thread twice ([&] { load (defaults); load (changed); });
+    // Two posted loads: the later one wins, and the earlier never passes through the tree,
+    // so a save that the message thread makes between the two writes the later one.
+    juce::MemoryBlock savedBetween;
+    std::thread twice ([&]
+    {
+        load (defaults);
+        juce::MessageManager::callAsync ([&] { savedBetween = save(); });
+        load (changed);
+    });
     twice.join();
     ASSERT_TRUE (klvtest::runPostedMessages());
+    EXPECT_EQ (savedBetween, changed);
     expectChangedStateLoaded();
     EXPECT_EQ (save(), changed);
 }

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
+#include <utility>
 
 // The Windows deliverables, cross-built into KLV_WINDOWS_BUILD_DIR, checked under Wine
 // against the Linux ones of this build: the same code on the same inputs. Wine runs in a
@@ -133,6 +136,58 @@ namespace
         { "Unity", windowsUnity, { "UnityGetAudioEffectDefinitions", "getRenderCallback", "unityInitialiseTexture", "unityKeyEvent",
                                    "unityMouseDown", "unityMouseDrag", "unityMouseUp", "unitySetScreenBounds" } },
     };
+
+    //==============================================================================
+    // The read-outs' centres in the basic window (1030 x 658): the knobs' values, the
+    // position and the master gain, each written in pink at its refresh. A drag on the
+    // radius read-out changes its value.
+    struct ReadOut
+    {
+        const char* name;
+        juce::Point<int> centre;
+    };
+
+    constexpr juce::Point<int> radiusReadOut { 380, 557 };
+    constexpr int dragPixels = 40;
+
+    const ReadOut readOuts[] { { "azimuth", { 138, 557 } }, { "elevation", { 258, 557 } }, { "radius", radiusReadOut },
+                               { "X", { 559, 559 } }, { "Y", { 668, 559 } }, { "Z", { 779, 559 } },
+                               { "master gain", { 949, 343 } } };
+
+    /** The middle of a read-out, clear of a knob's indicator. */
+    juce::Rectangle<int> middleOf (juce::Point<int> centre)  { return juce::Rectangle<int> (20, 12).withCentre (centre); }
+
+    /** Pink, even where the text's edge blends into the dark box: well redder than green and blue. */
+    bool isPink (juce::Colour pixel)
+    {
+        const auto red = (int) pixel.getRed();
+        return red - pixel.getGreen() > 50 && red - pixel.getBlue() > 50;
+    }
+
+    /** How many pixels of the area pass the test. */
+    template <typename Test>
+    int countPixels (juce::Rectangle<int> area, Test&& test)
+    {
+        int count = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                count += test (x, y) ? 1 : 0;
+
+        return count;
+    }
+
+    /** The read-outs that show no text in this picture. */
+    juce::StringArray emptyReadOuts (const juce::Image& picture)
+    {
+        juce::StringArray empty;
+
+        for (const auto& readOut : readOuts)
+            if (countPixels (middleOf (readOut.centre), [&] (int x, int y) { return isPink (picture.getPixelAt (x, y)); }) < 10)
+                empty.add (readOut.name);
+
+        return empty;
+    }
 }
 
 //==============================================================================
@@ -217,7 +272,7 @@ TEST_P (WindowsRender, matchesTheLinuxRenderWithoutAHeapCallInTheBlockCallback)
 INSTANTIATE_TEST_SUITE_P (Chains, WindowsRender, ::testing::ValuesIn (renderCases),
                           [] (const auto& test) { return juce::String (test.param.name).removeCharacters ("-").toStdString(); });
 
-TEST (WindowsBuild, theEditorOpensInWinesWindow)
+TEST (WindowsBuild, theEditorOpensInWinesWindowAndItsReadOutsFollowADrag)
 {
     const auto closeFile = checkFolder().getChildFile ("close-editor");
     const auto screenshot = checkFolder().getChildFile ("editor.png");
@@ -233,17 +288,56 @@ TEST (WindowsBuild, theEditorOpensInWinesWindow)
     const auto window = juce::StringArray::fromLines (found.out.trim())[0];
     ASSERT_TRUE (window.isNotEmpty()) << "no window titled KLV appeared";
 
-    // The window may be mapped before the editor has painted: wait until it shows more
-    // than a few colours.
     int colours = 0;
+    const auto shoot = [&]
+    {
+        // Bounded: import waits for ever on a window that has gone.
+        klvtest::runCommand ({ "timeout", "30", "import", "-window", window, screenshot.getFullPathName() });
+        colours = klvtest::runCommand ({ "identify", "-format", "%k", screenshot.getFullPathName() }).out.getIntValue();
+        return juce::ImageFileFormat::loadFrom (screenshot);
+    };
 
-    for (int attempt = 0; attempt < 240 && colours < 16; ++attempt)
+    // The window may be mapped before the editor has painted, and the read-outs fill in at
+    // their first refresh: wait until it shows more than a few colours, every read-out its
+    // text, and two shots in a row are the same, or until the host gives up and closes it.
+    juce::Image picture, previous;
+    juce::StringArray empty;
+    bool settled = false;
+
+    for (int attempt = 0; attempt < 240 && host.isRunning() && ! (colours >= 16 && empty.isEmpty() && settled); ++attempt)
     {
         if (attempt > 0)
             juce::Thread::sleep (500);
 
-        klvtest::runCommand ({ "import", "-window", window, screenshot.getFullPathName() });
-        colours = klvtest::runCommand ({ "identify", "-format", "%k", screenshot.getFullPathName() }).out.getIntValue();
+        previous = std::exchange (picture, shoot());
+        empty = emptyReadOuts (picture);
+        settled = previous.isValid() && picture.getBounds() == previous.getBounds()
+                    && countPixels (picture.getBounds(), [&] (int x, int y) { return picture.getPixelAt (x, y) != previous.getPixelAt (x, y); }) == 0;
+    }
+
+    // Whether or not the first paint came after the read-outs' first refresh, a change the
+    // user makes now reaches the screen only through a repaint.
+    const auto opened = picture;
+    const auto radiusMiddle = middleOf (radiusReadOut);
+    const auto changedPixels = [&] { return countPixels (radiusMiddle, [&] (int x, int y) { return picture.getPixelAt (x, y) != opened.getPixelAt (x, y); }); };
+    const auto pointerTo = [&] (int offset)
+    {
+        const auto p = radiusReadOut.translated (offset, 0);
+        return juce::StringArray { "xdotool", "mousemove", "--window", window, juce::String (p.x), juce::String (p.y) };
+    };
+
+    // One event at a time: given all at once, Wine lost the drag.
+    for (const auto& event : { pointerTo (0), juce::StringArray { "xdotool", "mousedown", "1" }, pointerTo (dragPixels / 2), pointerTo (dragPixels),
+                               juce::StringArray { "xdotool", "mouseup", "1" } })
+    {
+        klvtest::runCommand (event);
+        juce::Thread::sleep (50);
+    }
+
+    for (int attempt = 0; attempt < 240 && host.isRunning() && changedPixels() == 0; ++attempt)
+    {
+        juce::Thread::sleep (250);
+        picture = shoot();
     }
 
     closeFile.create();
@@ -252,8 +346,13 @@ TEST (WindowsBuild, theEditorOpensInWinesWindow)
     EXPECT_EQ (host.getExitCode(), 0u) << printed;
 
     EXPECT_GE (colours, 16) << "the window stayed plain";
-    const auto editor = juce::JSON::parse (printed)[0];
-    const auto size = klvtest::runCommand ({ "identify", "-format", "%w %h", screenshot.getFullPathName() }).out;
+    EXPECT_TRUE (settled) << "the window kept changing";
+    EXPECT_TRUE (empty.isEmpty()) << "read-outs without their text: " << empty.joinIntoString (", ");
+    EXPECT_GT (changedPixels(), 0) << "the radius read-out did not follow a drag of " << dragPixels << " px";
+    const auto results = juce::JSON::parse (printed);
+    ASSERT_TRUE (results.isArray()) << "the host printed no results";
+    const auto& editor = results[0];
+    const auto size = juce::String (picture.getWidth()) + " " + juce::String (picture.getHeight());
     EXPECT_EQ (size, editor["width"].toString() + " " + editor["height"].toString()) << "the window does not show the editor at its size";
     std::cout << "[  FIGURE  ] editor " << size << " with " << colours << " colours, saved as " << screenshot.getFullPathName() << std::endl;
 }

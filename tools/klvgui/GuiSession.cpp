@@ -132,9 +132,11 @@ GuiSession::GuiSession (const juce::File& bundleToLoad)
 {
     instance (1);
 
+   #if ! defined (__SANITIZE_ADDRESS__)
     // Every instance runs the one library, whose heap calls on the audio thread count.
-    if (HostAudio::countsHeapCalls && ! host::ModuleHeapCalls::watchModuleIn (instance (1).host.getBundle()))
+    if (! host::ModuleHeapCalls::watchModuleIn (instance (1).host.getBundle().getFullPathName().toStdString()))
         throw HostError ("cannot find the plug-in's library among the loaded ones: " + bundle.getFullPathName());
+   #endif
 }
 
 GuiSession::Instance& GuiSession::instance (int number)

@@ -11,6 +11,16 @@ bool isLfe (SpeakerId kind)
 {
     return tableAt (speakerTable(), kind).isLfe != 0;
 }
+
+std::vector<AtlasCell> cellsOfConfig (ChannelConfigId config, AtlasCell (*cellOfKind) (SpeakerId))
+{
+    std::vector<AtlasCell> cells;
+
+    for (auto kind : tableAt (channelConfigTable(), config).speakers)
+        cells.push_back (cellOfKind (kind));
+
+    return cells;
+}
 } // namespace
 
 AtlasCell sourceAtlasCell (SpeakerId kind)
@@ -52,5 +62,8 @@ AtlasCell speakerAtlasCell (SpeakerId kind)
 
     return tableAt (otherCells, kind);
 }
+
+std::vector<AtlasCell> sourceAtlasCells (ChannelConfigId inputConfig)    { return cellsOfConfig (inputConfig, sourceAtlasCell); }
+std::vector<AtlasCell> speakerAtlasCells (ChannelConfigId outputConfig)  { return cellsOfConfig (outputConfig, speakerAtlasCell); }
 
 } // namespace tessaline

@@ -2,6 +2,8 @@
 
 #include "core/ChannelConfigs.h"
 
+#include <vector>
+
 namespace tessaline
 {
 
@@ -19,6 +21,10 @@ struct AtlasCell
     empty cell: they have no picture. */
 AtlasCell sourceAtlasCell (SpeakerId kind);
 AtlasCell speakerAtlasCell (SpeakerId kind);
+
+/** The cells of every channel of a configuration, in channel order. */
+std::vector<AtlasCell> sourceAtlasCells (ChannelConfigId inputConfig);
+std::vector<AtlasCell> speakerAtlasCells (ChannelConfigId outputConfig);
 
 namespace atlasCells
 {

@@ -23,6 +23,7 @@
 #include "editor/RadianLabelView.h"
 #include "editor/RadiusKnobView.h"
 #include "editor/RadiusLabelView.h"
+#include "editor/RightPanAreaView.h"
 #include "editor/ScaleLabelView.h"
 #include "editor/ScaleLinkSwitch.h"
 #include "editor/TranscodingQualitySlider.h"
@@ -75,6 +76,11 @@ namespace
         return std::make_unique<DistanceAttSelectView> (editor.apvtsManager, ParameterIds::DistanceEqGainAttCurve());
     }
 
+    ViewPointer rightPanArea (KelvaneAudioProcessorEditor& editor)
+    {
+        return std::make_unique<RightPanAreaView> (editor.apvtsManager, editor.processor.configState, editor.openGLContext);
+    }
+
     struct Registration
     {
         const char* typeName;
@@ -84,7 +90,7 @@ namespace
     // The script's native view types, in the order they are registered.
     const Registration registrations[] {
         { "LeftPanAreaView",                withManager<LeftPanAreaView> },
-        { "RightPanAreaView",               standIn },
+        { "RightPanAreaView",               rightPanArea },
         { "InputLevelMeterView",            inputMeter },
         { "MasterGainSliderView",           withManager<MasterGainSliderView> },
         { "OutputLevelMeterView",           outputMeter },

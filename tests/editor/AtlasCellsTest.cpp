@@ -57,3 +57,14 @@ TEST (AtlasCells, anUnknownKindIsRefused)
     EXPECT_THROW (tessaline::sourceAtlasCell (56), std::out_of_range);
     EXPECT_THROW (tessaline::speakerAtlasCell (-1), std::out_of_range);
 }
+
+TEST (AtlasCells, configurationsGiveOneCellPerChannelInChannelOrder)
+{
+    const auto fiveOne = 11;  // L R C LFE Ls Rs
+    EXPECT_EQ (tessaline::sourceAtlasCells (fiveOne),
+               (std::vector<AtlasCell> { { 1, 0 }, { 0, 0 }, { 2, 0 }, { 3, 7 }, { 0, 1 }, { 1, 1 } }));
+    EXPECT_EQ (tessaline::speakerAtlasCells (fiveOne),
+               (std::vector<AtlasCell> { { 0, 1 }, { 1, 1 }, { 2, 1 }, { 3, 7 }, { 4, 1 }, { 5, 1 } }));
+    EXPECT_TRUE (tessaline::sourceAtlasCells (43).empty());
+    EXPECT_THROW (tessaline::speakerAtlasCells (1234), std::out_of_range);
+}

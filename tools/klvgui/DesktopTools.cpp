@@ -36,7 +36,14 @@ namespace
     }
 }
 
-void movePointer (juce::Point<int> p)                { xdotool ({ "mousemove", "--sync", juce::String (p.x), juce::String (p.y) }); }
+void movePointer (juce::Point<int> p)
+{
+    // With a button held over a window, xdotool's wait for a move that is not needed lasts
+    // some fifteen seconds.
+    if (juce::Desktop::getMousePosition() != p)
+        xdotool ({ "mousemove", "--sync", juce::String (p.x), juce::String (p.y) });
+}
+
 void pressButton (int button)                        { xdotool ({ "mousedown", juce::String (button) }); }
 void releaseButton (int button)                      { xdotool ({ "mouseup", juce::String (button) }); }
 void clickButton (int button, int times)             { xdotool ({ "click", "--repeat", juce::String (times), juce::String (button) }); }

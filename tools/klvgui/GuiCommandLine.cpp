@@ -1,4 +1,5 @@
 #include "klvgui/GuiCommandLine.h"
+#include "klvgui/ScreenPixels.h"
 
 #include "klvhost/CommandLine.h"
 
@@ -14,7 +15,8 @@ namespace
     constexpr int largestCoordinate = 16384;
 
     /** What an option takes after it. */
-    enum class Operands { none, file, point, twoPoints, pointAndSteps, milliseconds, size, text, assignment, automation };
+    enum class Operands { none, file, point, twoPoints, twoPointsAndText, pointAndSteps, pointAndColour, milliseconds, size, text,
+                          assignment, automation };
 
     struct Option
     {
@@ -30,6 +32,7 @@ namespace
         { "--close",            Kind::close,         Operands::none },
         { "--wait",             Kind::wait,          Operands::milliseconds },
         { "--wait-for-size",    Kind::waitForSize,   Operands::size },
+        { "--wait-for-colour",  Kind::waitForColour, Operands::pointAndColour },
         { "--screenshot",       Kind::screenshot,    Operands::file },
         { "--mouse-down",       Kind::mouseDown,     Operands::point },
         { "--mouse-up",         Kind::mouseUp,       Operands::point },
@@ -37,6 +40,7 @@ namespace
         { "--click",            Kind::click,         Operands::point },
         { "--double-click",     Kind::doubleClick,   Operands::point },
         { "--drag",             Kind::drag,          Operands::twoPoints },
+        { "--drag-until",       Kind::dragUntil,     Operands::twoPointsAndText },
         { "--wheel",            Kind::wheel,         Operands::pointAndSteps },
         { "--key",              Kind::key,           Operands::text },
         { "--key-down",         Kind::keyDown,       Operands::text },
@@ -93,8 +97,20 @@ namespace
                 break;
 
             case Operands::twoPoints:
+            case Operands::twoPointsAndText:
                 step.at = pointFrom (reader.valueOf (option));
                 step.to = pointFrom (reader.valueOf (option));
+
+                if (operands == Operands::twoPointsAndText)
+                    readOperands (step, Operands::text, option, reader);
+                break;
+
+            case Operands::pointAndColour:
+                step.at = pointFrom (reader.valueOf (option));
+                step.argument = reader.valueOf (option);
+
+                if (! ColourCondition::isValid (step.argument))
+                    throw HostError (option + " expects a colour RRGGBB or !RRGGBB, not '" + step.argument + "'");
                 break;
 
             case Operands::pointAndSteps:
@@ -172,6 +188,8 @@ juce::String GuiCommandLine::usage()
            "  --close                    close the editor\n"
            "  --wait MS                  run the message loop; CPU share, threads, memory, window size\n"
            "  --wait-for-size WxH        run the message loop until the window has this size (bounded)\n"
+           "  --wait-for-colour X,Y C    run the message loop until the screen shows colour C (RRGGBB, each\n"
+           "                             channel within 16) at X,Y, or with C = !RRGGBB any other (bounded)\n"
            "  --screenshot FILE.png      the window as on screen, OpenGL content included\n"
            "  --mouse-down X,Y           press the mouse button at X,Y\n"
            "  --mouse-up X,Y             release it at X,Y\n"
@@ -179,6 +197,8 @@ juce::String GuiCommandLine::usage()
            "  --click X,Y                press and release at X,Y\n"
            "  --double-click X,Y         two clicks at X,Y\n"
            "  --drag X,Y X2,Y2           press at X,Y, move to X2,Y2 in steps, release\n"
+           "  --drag-until X,Y X2,Y2 P   as --drag, but keep moving one pixel aside and back at X2,Y2 until\n"
+           "                             parameter P leaves its value at the press (bounded), then release\n"
            "  --wheel X,Y N              N wheel steps at X,Y, up (positive) or down\n"
            "  --key KEYS                 press and release keys, as xdotool names them (ctrl+z, Return)\n"
            "  --key-down KEY, --key-up KEY   hold a key (a modifier for a drag) and let it go\n"

@@ -16,8 +16,8 @@ struct GuiStep
 
     enum class Kind
     {
-        open, close, wait, waitForSize, screenshot,
-        mouseDown, mouseUp, mouseMove, click, doubleClick, drag, wheel,
+        open, close, wait, waitForSize, waitForColour, screenshot,
+        mouseDown, mouseUp, mouseMove, click, doubleClick, drag, dragUntil, wheel,
         key, keyDown, keyUp, type,
         set, setNormalised, get, config, getConfig, saveState,
         play, stop
@@ -25,7 +25,7 @@ struct GuiStep
 
     Kind kind;
     juce::String name;                  // the option without its dashes, which tags the step's result
-    juce::String argument;              // a file, a key, text or "name=value"
+    juce::String argument;              // a file, a key, text, "name=value", a colour or a parameter
     juce::Point<int> at, to;            // window coordinates
     int amount = 0;                     // milliseconds, wheel steps
     juce::Point<int> size;              // --wait-for-size

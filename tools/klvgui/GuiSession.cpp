@@ -160,6 +160,7 @@ juce::var GuiSession::run (const GuiStep& step)
         case Kind::close:           return close (plugin);
         case Kind::wait:            return wait (plugin, step.amount);
         case Kind::waitForSize:     return waitForSize (plugin, step.size);
+        case Kind::waitForColour:   return waitForColour (plugin, step);
         case Kind::screenshot:      return screenshot (plugin, juce::File::getCurrentWorkingDirectory().getChildFile (step.argument));
         case Kind::mouseDown:
         case Kind::mouseUp:
@@ -167,6 +168,7 @@ juce::var GuiSession::run (const GuiStep& step)
         case Kind::click:
         case Kind::doubleClick:
         case Kind::drag:
+        case Kind::dragUntil:
         case Kind::wheel:           return pointer (plugin, step);
         case Kind::key:
         case Kind::keyDown:
@@ -248,6 +250,23 @@ juce::var GuiSession::waitForSize (Instance& plugin, juce::Point<int> size)
     return result;
 }
 
+juce::var GuiSession::waitForColour (Instance& plugin, const GuiStep& step)
+{
+    const auto at = plugin.onScreen (step.at);
+    const ColourCondition wanted (step.argument);
+    auto seen = screen.colourAt (at);
+    const auto reached = runLoopUntil ([&]
+    {
+        seen = screen.colourAt (at);
+        return wanted.isMetBy (seen);
+    });
+
+    auto result = plugin.windowSize();
+    result.getDynamicObject()->setProperty ("reached", reached);
+    result.getDynamicObject()->setProperty ("colour", seen.toDisplayString (false));
+    return result;
+}
+
 juce::var GuiSession::screenshot (Instance& plugin, const juce::File& file)
 {
     settle();
@@ -276,6 +295,11 @@ juce::var GuiSession::screenshot (Instance& plugin, const juce::File& file)
 juce::var GuiSession::pointer (Instance& plugin, const GuiStep& step)
 {
     using Kind = GuiStep::Kind;
+    const auto* watched = step.kind == Kind::dragUntil ? &host::ParameterControl (plugin.host.getInstance()).find (step.argument)
+                                                        : nullptr;
+    const auto valueAtPress = watched != nullptr ? watched->getValue() : 0.0f;
+    auto reached = true;
+
     DesktopTools::movePointer (plugin.onScreen (step.at));
     settle();
 
@@ -287,6 +311,7 @@ juce::var GuiSession::pointer (Instance& plugin, const GuiStep& step)
         case Kind::doubleClick:     DesktopTools::clickButton (step.button, 2); break;
         case Kind::wheel:           DesktopTools::turnWheel (step.amount); break;
         case Kind::drag:
+        case Kind::dragUntil:
             DesktopTools::pressButton (step.button);
             settle();
 
@@ -296,6 +321,9 @@ juce::var GuiSession::pointer (Instance& plugin, const GuiStep& step)
                 settle();
             }
 
+            if (watched != nullptr)
+                reached = nudgeUntilChanged (plugin, step.to, *watched, valueAtPress);
+
             DesktopTools::releaseButton (step.button);
             break;
         default:
@@ -303,7 +331,31 @@ juce::var GuiSession::pointer (Instance& plugin, const GuiStep& step)
     }
 
     settle();
-    return plugin.windowSize();
+    auto result = plugin.windowSize();
+
+    if (watched != nullptr)
+        result.getDynamicObject()->setProperty ("reached", reached);
+
+    return result;
+}
+
+bool GuiSession::nudgeUntilChanged (const Instance& plugin, juce::Point<int> at,
+                                    const juce::AudioProcessorParameter& parameter, float value)
+{
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+
+    while (parameter.getValue() == value)
+    {
+        if (millisecondsSince (start) > timeoutMs)
+            return false;
+
+        DesktopTools::movePointer (plugin.onScreen (at + juce::Point<int> (1, 0)));
+        settle();
+        DesktopTools::movePointer (plugin.onScreen (at));
+        settle();
+    }
+
+    return true;
 }
 
 juce::var GuiSession::keys (Instance& plugin, const GuiStep& step)
@@ -389,6 +441,9 @@ juce::var GuiSession::stop (Instance& plugin)
 
 void GuiSession::settle()
 {
+    // Once the server has made the input into events, they wait at the windows' connections,
+    // where a quiet message loop sees them.
+    screen.sync();
     const auto start = juce::Time::getMillisecondCounterHiRes();
 
     for (int quiet = 0; quiet < settleQuietPolls && millisecondsSince (start) < settleLimitMs;)

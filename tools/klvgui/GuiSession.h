@@ -48,6 +48,7 @@ private:
     juce::var close (Instance& plugin);
     juce::var wait (Instance& plugin, int milliseconds);
     juce::var waitForSize (Instance& plugin, juce::Point<int> size);
+    juce::var waitForColour (Instance& plugin, const GuiStep& step);
     juce::var screenshot (Instance& plugin, const juce::File& file);
     juce::var pointer (Instance& plugin, const GuiStep& step);
     juce::var keys (Instance& plugin, const GuiStep& step);
@@ -57,9 +58,14 @@ private:
     juce::var play (Instance& plugin, const host::AutomationSettings& settings);
     juce::var stop (Instance& plugin);
 
-    /** Runs the message loop until the input the X server delivered, and what it set off,
-        has been handled. */
-    static void settle();
+    /** With the button held at a point, moves the pointer one pixel aside and back until the
+        parameter leaves a value; false when it did not within the time allowed. */
+    bool nudgeUntilChanged (const Instance& plugin, juce::Point<int> at,
+                            const juce::AudioProcessorParameter& parameter, float value);
+
+    /** Runs the message loop until the input sent to the X server so far, and what it set
+        off, has been handled. */
+    void settle();
 
     juce::File bundle;
     ScreenPixels screen;

@@ -16,6 +16,20 @@ namespace
     // Its own handler, which lets those errors pass, is installed only in applications; in a
     // host, as in a DAW, the host installs one. Xlib's default would end the process.
     int ignoreError (Display*, XErrorEvent*)   { return 0; }
+
+    /** The channel of a pixel that a mask of the visual selects, on a scale of 0 to 255. */
+    juce::uint8 channelOf (unsigned long pixel, unsigned long mask)
+    {
+        if (mask == 0)
+            return 0;
+
+        auto shift = 0;
+
+        while (((mask >> shift) & 1u) == 0)
+            ++shift;
+
+        return (juce::uint8) (((pixel & mask) >> shift) * 255u / (mask >> shift));
+    }
 }
 
 struct ScreenPixels::Connection
@@ -34,6 +48,26 @@ ScreenPixels::ScreenPixels()
 }
 
 ScreenPixels::~ScreenPixels() = default;
+
+void ScreenPixels::sync() const
+{
+    XSync (connection->display, False);
+}
+
+juce::Colour ScreenPixels::colourAt (juce::Point<int> screenPosition) const
+{
+    auto* display = connection->display;
+    auto* image = XGetImage (display, DefaultRootWindow (display), screenPosition.x, screenPosition.y, 1, 1, AllPlanes, ZPixmap);
+
+    if (image == nullptr)
+        return juce::Colours::black;
+
+    const auto pixel = XGetPixel (image, 0, 0);
+    const juce::Colour colour (channelOf (pixel, image->red_mask), channelOf (pixel, image->green_mask),
+                               channelOf (pixel, image->blue_mask));
+    XDestroyImage (image);
+    return colour;
+}
 
 bool ScreenPixels::anyDrawnIn (int x, int y, int width, int height) const
 {
@@ -60,6 +94,26 @@ bool ScreenPixels::anyDrawnIn (int x, int y, int width, int height) const
     }
 
     return false;
+}
+
+bool ColourCondition::isValid (const juce::String& text)
+{
+    const auto hex = text.trimCharactersAtStart ("!");
+    return text.length() - hex.length() <= 1 && hex.length() == 6 && hex.containsOnly ("0123456789abcdefABCDEF");
+}
+
+ColourCondition::ColourCondition (const juce::String& text)
+    : negated (text.startsWithChar ('!')),
+      colour ((juce::uint32) (0xff000000u | (juce::uint32) text.trimCharactersAtStart ("!").getHexValue32()))
+{
+}
+
+bool ColourCondition::isMetBy (juce::Colour seen) const
+{
+    const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= tolerance; };
+    const auto same = near (seen.getRed(), colour.getRed()) && near (seen.getGreen(), colour.getGreen())
+                   && near (seen.getBlue(), colour.getBlue());
+    return same != negated;
 }
 
 } // namespace tessaline::gui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <memory>
 
 namespace tessaline::gui
@@ -18,9 +20,35 @@ public:
         colour under a window that nothing has drawn into yet. */
     bool anyDrawnIn (int x, int y, int width, int height) const;
 
+    /** Returns once the X server has handled this connection's requests so far: input that a
+        finished program faked before has been made into events by then. */
+    void sync() const;
+
+    /** The colour the screen shows at a point; black outside the screen. */
+    juce::Colour colourAt (juce::Point<int> screenPosition) const;
+
 private:
     struct Connection;
     std::unique_ptr<Connection> connection;
+};
+
+/** What a pixel should show: "RRGGBB", each channel within a tolerance of it (screens and
+    renderers round), or "!RRGGBB", anything else. */
+class ColourCondition
+{
+public:
+    static constexpr int tolerance = 16;
+
+    static bool isValid (const juce::String& text);
+
+    /** The text must be valid. */
+    explicit ColourCondition (const juce::String& text);
+
+    bool isMetBy (juce::Colour seen) const;
+
+private:
+    bool negated;
+    juce::Colour colour;
 };
 
 } // namespace tessaline::gui

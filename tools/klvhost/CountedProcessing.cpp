@@ -27,8 +27,8 @@ void CountedProcessing::describeIn (juce::DynamicObject& result) const
     result.setProperty ("countedBlocks", countedBlocks);
 
     auto* heap = new juce::DynamicObject();
-    heap->setProperty ("allocations", heapCalls.allocations);
-    heap->setProperty ("releases", heapCalls.releases);
+    heap->setProperty ("allocations", (juce::int64) heapCalls.allocations);
+    heap->setProperty ("releases", (juce::int64) heapCalls.releases);
     result.setProperty ("heapCalls", heap);
 }
 

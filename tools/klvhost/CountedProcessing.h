@@ -1,6 +1,6 @@
 #pragma once
 
-#include "klvhost/ModuleHeapCalls.h"
+#include "heap-calls/ModuleHeapCalls.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

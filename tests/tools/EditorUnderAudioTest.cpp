@@ -9,10 +9,10 @@
 
 using namespace klvtest;
 
-// The plug-in's editor open in a window of the built VST3 bundle while a host plays through
-// it: klvgui's audio thread calls the block callback at real-time pace, every automatable
-// parameter at a random value before each block, while its message thread, which runs the
-// editor, switches the input and output configurations at random.
+// The plug-in's editor open in a window of the built VST3 bundle, its 3-D view drawing, while
+// a host plays through it: klvgui's audio thread calls the block callback at real-time pace,
+// every automatable parameter at a random value before each block, while its message thread,
+// which runs the editor, switches the input and output configurations at random.
 
 namespace
 {
@@ -22,8 +22,8 @@ namespace
     // The advanced-mode switch sits at the same place in both sizes of the window.
     constexpr juce::Point<int> advancedSwitch { 929, 548 };
 
-    // The 2-D pan area of the basic window.
-    const juce::Rectangle<int> panArea { 160, 23, 344, 344 };
+    // The 2-D pan area and the 3-D view of the basic window.
+    const juce::Rectangle<int> panArea { 160, 23, 344, 344 }, sceneView { 525, 23, 344, 344 };
 
     void expectSucceeded (const HostRun& run)
     {
@@ -102,6 +102,7 @@ TEST (EditorUnderAudio, theEditorOpenWhileAutomationAndSwitchesPlayKeepsTheAudio
     const auto shots = run.steps ("screenshot");
     ASSERT_EQ (shots.size(), 3);
     EXPECT_GT (changedPixels (shots[0], shots[1], panArea), movedPixels) << "the pan area stood still under automation";
+    EXPECT_GT (changedPixels (shots[0], shots[1], sceneView), movedPixels) << "the 3-D view stood still under automation";
 }
 
 TEST (EditorUnderAudio, openedAndClosedFiftyTimesWhileAudioPlaysItsThreadsAndMemoryStayAsAfterTheFirstOpening)
@@ -159,5 +160,6 @@ TEST (EditorUnderAudio, twoInstancesPlayWithTheirEditorsOpenAndTheOneLeftKeepsPl
     const auto shots = run.steps ("screenshot");
     ASSERT_EQ (shots.size(), 2);
     EXPECT_GT (changedPixels (shots[0], shots[1], panArea), movedPixels) << "the editor left open, or its audio, stood still";
+    EXPECT_GT (changedPixels (shots[0], shots[1], sceneView), movedPixels) << "its 3-D view stood still";
     EXPECT_TRUE ((bool) run.step ("wait-for-size")["reached"]) << "the editor left open no longer takes input";
 }

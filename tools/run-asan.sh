@@ -19,8 +19,8 @@ export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_retur
 xvfb-run -a "$build/tests/trellis/klv_trellis_tests" "$@"
 "$build/tests/editor/klv_editor_tests" "$@"
 # On a private X server of its own: the editor's OpenGL context attached, then the editor closed.
-# Leaks are not looked for here: the framework keeps the X visual of every attachment and Mesa
-# what its drivers load, for the life of the process; the other programs look for the system's.
+# Leaks are not looked for here: Mesa keeps what its drivers load for the life of the process;
+# the other programs look for the system's.
 ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" "$build/tests/editor/klv_editor_window_tests" "$@"
 # The value views under input, on a private X server of their own; the modal view attaches the
 # context, so it goes with the window tests.

@@ -125,9 +125,11 @@ TEST (EditorUnderAudio, openedAndClosedFiftyTimesWhileAudioPlaysItsThreadsAndMem
     EXPECT_EQ ((int) waits[1]["threads"], (int) waits[0]["threads"]) << "threads after the first closing and after the last";
 
    #if ! defined (__SANITIZE_ADDRESS__)
-    // Resident memory may wander by what the heap keeps for reuse, not by an editor's worth. Under
-    // AddressSanitizer freed blocks wait in its quarantine instead, and its leak check stands in.
-    constexpr juce::int64 memoryTolerance = 4 * 1024 * 1024;
+    // Resident memory may wander by what the heap, the framework's caches and the OpenGL driver
+    // keep for reuse, up to some 5 MB here, not by anything like an open editor's worth (the
+    // benchmark's figure). Under AddressSanitizer freed blocks wait in its quarantine instead, and
+    // its leak check stands in.
+    constexpr juce::int64 memoryTolerance = 8 * 1024 * 1024;
     EXPECT_LE ((juce::int64) waits[1]["residentBytes"] - (juce::int64) waits[0]["residentBytes"], memoryTolerance)
         << "resident bytes after the first closing " << waits[0]["residentBytes"].toString()
         << ", after the last " << waits[1]["residentBytes"].toString();

@@ -103,7 +103,9 @@ void AutomationSoak::renderOnAudioThread (juce::int64 length, const BlockRendere
             if (switchRequested.exchange (false))
                 steps.beginSwitch (position, switchesTaken++);
 
-            automate();
+            // The parameters hold still while a chain fades, so that a step there is the switch's own.
+            if (! steps.isInWindow (position))
+                automate();
             int numSamples = 0;
             const auto& block = renderBlock (position, numSamples);
             steps.add (block, numSamples, position);

@@ -239,8 +239,9 @@ juce::String CommandLine::usage()
            "  --change-at MS PARAM=VALUE set a parameter MS into every render; a render with\n"
            "                             changes runs at real-time pace so they can take effect\n"
            "  --automate SEED[:RATE]     render on an audio thread, every automatable parameter at a\n"
-           "                             random value before each block, while the configurations\n"
-           "                             switch at random RATE times a second (default 0.5)\n";
+           "                             random value before each block (held while a chain fades),\n"
+           "                             while the configurations switch at random RATE times a\n"
+           "                             second (default 0.5)\n";
 }
 
 } // namespace tessaline::host

@@ -1,15 +1,18 @@
 // The editor in a window, as a DAW shows it: the built VST3 bundle hosted by klvgui on a
 // private X server. Prints how long the editor takes from being asked for to its first frame
-// on screen in its basic and its advanced size (each in a host of its own), the resident memory an open editor adds in each of its four appearances (each in
-// a host of its own, so that one appearance's leftovers weigh on no other), and its idle
-// cost: the process's CPU share with the editor open minus with it closed, measured in turns
-// in the one run (the median of the differences), so that the machine's own load, which
-// wanders, weighs on both alike.
+// on screen in its basic and its advanced size (each in a host of its own), the resident memory
+// an open editor adds in each of its four appearances (each in a host of its own, so that one
+// appearance's leftovers weigh on no other) with the anonymous part of it, the process's own
+// beside the code of the libraries it loaded, and its idle cost: the process's CPU share with
+// the editor open minus with it closed, measured in turns in the one run (the median of the
+// differences), so that the machine's own load, which wanders, weighs on both alike.
 
 #include "tools/GuiProcess.h"
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace
@@ -51,21 +54,20 @@ namespace
         return false;
     }
 
-    juce::int64 residentBytesOf (const juce::var& wait)   { return (juce::int64) wait["residentBytes"]; }
-
-    /** The growth of a fresh host's resident memory from the plug-in loaded in this appearance
-        to its editor open and at rest; -1 when klvgui failed. */
-    double residentMemoryAdded (const Appearance& appearance)
+    /** The growth of a fresh host's resident memory, and of its anonymous part, from the
+        plug-in loaded in this appearance to its editor open and at rest; none when klvgui failed. */
+    std::optional<std::pair<double, double>> residentMemoryAdded (const Appearance& appearance)
     {
         const auto run = klvtest::runGui ({ "--config", juce::String ("isAdvanced=") + appearance.isAdvanced,
                                             "--config", juce::String ("isDark=") + appearance.isDark,
                                             "--wait", settleMs, "--open", "--wait", settleMs, "--close" });
 
         if (! succeeded (run))
-            return -1.0;
+            return {};
 
         const auto waits = run.steps ("wait");
-        return (double) (residentBytesOf (waits[1]) - residentBytesOf (waits[0]));
+        const auto added = [&] (const char* key) { return (double) ((juce::int64) waits[1][key] - (juce::int64) waits[0][key]); };
+        return std::make_pair (added ("residentBytes"), added ("anonymousBytes"));
     }
 
     /** The openings of the editor in one appearance in a fresh host, from the first on. */
@@ -133,10 +135,11 @@ int main()
     {
         const auto added = residentMemoryAdded (appearance);
 
-        if (added < 0.0)
+        if (! added.has_value())
             return 1;
 
-        std::cout << row ("resident memory added, " + juce::String (appearance.name), megabytes (added)) << std::flush;
+        std::cout << row ("resident memory added, " + juce::String (appearance.name),
+                          megabytes (added->first) + ", " + megabytes (added->second) + " of it anonymous") << std::flush;
     }
 
     return 0;

@@ -237,6 +237,7 @@ juce::var GuiSession::wait (Instance& plugin, int milliseconds)
     result.getDynamicObject()->setProperty ("cpuShare", wall > 0.0 ? cpu / wall : 0.0);
     result.getDynamicObject()->setProperty ("threads", status.threads);
     result.getDynamicObject()->setProperty ("residentBytes", (juce::int64) status.residentBytes);
+    result.getDynamicObject()->setProperty ("anonymousBytes", (juce::int64) status.anonymousBytes);
     return result;
 }
 

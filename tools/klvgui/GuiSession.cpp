@@ -132,11 +132,7 @@ GuiSession::GuiSession (const juce::File& bundleToLoad)
 {
     instance (1);
 
-   #if ! defined (__SANITIZE_ADDRESS__)
-    // Every instance runs the one library, whose heap calls on the audio thread count.
-    if (! host::ModuleHeapCalls::watchModuleIn (instance (1).host.getBundle().getFullPathName().toStdString()))
-        throw HostError ("cannot find the plug-in's library among the loaded ones: " + bundle.getFullPathName());
-   #endif
+    HostAudio::countHeapCallsOf (instance (1).host.getBundle());
 }
 
 GuiSession::Instance& GuiSession::instance (int number)

@@ -7,6 +7,22 @@ namespace
 {
     constexpr int switchCheckMs = 10;
     constexpr double realTime = 1.0;
+
+   #if defined (__SANITIZE_ADDRESS__)
+    constexpr bool countsHeapCalls = false;
+   #else
+    constexpr bool countsHeapCalls = true;
+   #endif
+}
+
+void HostAudio::countHeapCallsOf (const juce::File& bundle)
+{
+   #if ! defined (__SANITIZE_ADDRESS__)
+    if (! host::ModuleHeapCalls::watchModuleIn (bundle.getFullPathName().toStdString()))
+        throw host::HostError ("cannot find the plug-in's library among the loaded ones: " + bundle.getFullPathName());
+   #else
+    juce::ignoreUnused (bundle);
+   #endif
 }
 
 HostAudio::HostAudio (juce::AudioPluginInstance& instanceToPlay, const host::AutomationSettings& settings, double rate, int size)

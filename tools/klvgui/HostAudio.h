@@ -26,12 +26,11 @@ public:
     /** Stops after the current block and returns what was played. */
     juce::var stop();
 
-   #if defined (__SANITIZE_ADDRESS__)
-    // The heap is the sanitizer's: no heap function of the tool's own sees the calls.
-    static constexpr bool countsHeapCalls = false;
-   #else
-    static constexpr bool countsHeapCalls = true;
-   #endif
+    /** Counts the heap calls of the plug-in library loaded from this bundle, which every
+        instance shares; throws a HostError when it is not loaded. Under AddressSanitizer the
+        heap is the sanitizer's, no heap function of klvgui's own sees the calls, and the
+        results say that they went uncounted. */
+    static void countHeapCallsOf (const juce::File& bundle);
 
 private:
     void timerCallback() override;

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "trellis/LookAndFeel_NoArrow.h"
+#include "editor/LookAndFeelNoArrow.h"
 #include "trellis/View.h"
 
 namespace tessaline
 {
-
-/** Draws the box without the drop-down arrow, as the generic combo box view does. */
-using LookAndFeelNoArrow = trellis::LookAndFeel_NoArrow;
 
 /** The base of the editor's selectors: a combo box filling the view, styled from the
     script's properties. Each paint applies the properties in the order in which they were

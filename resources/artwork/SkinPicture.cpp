@@ -20,6 +20,9 @@ namespace
 // Between panels, and between a panel and the window's edge.
 constexpr float gap = 6.0f;
 
+// From the middle of an attenuation selector's caption down to the selector.
+constexpr float selectorCaptionDistance = 12.0f;
+
 using ScaleMark = SkinParts::ScaleMark;
 
 enum class CaptionPlace
@@ -106,10 +109,14 @@ private:
         parts.caption (text, panel.reduced (14.0f, 8.0f).withHeight (14.0f), juce::Justification::centredLeft);
     }
 
+    static juce::Rectangle<float> captionAreaAbove (juce::Rectangle<float> content, float distance)
+    {
+        return juce::Rectangle<float> (120.0f, 12.0f).withCentre ({ content.getCentreX(), content.getY() - distance });
+    }
+
     void captionAbove (const juce::String& text, juce::Rectangle<float> content, float distance)
     {
-        parts.caption (text, juce::Rectangle<float> (120.0f, 12.0f).withCentre ({ content.getCentreX(), content.getY() - distance }),
-                       juce::Justification::centred, SkinParts::Tone::dim);
+        parts.caption (text, captionAreaAbove (content, distance), juce::Justification::centred, SkinParts::Tone::dim);
     }
 
     /** The three panels of the top row: the input strip, the stage with both pan areas
@@ -206,13 +213,15 @@ private:
         const auto gainPlot = box ("DistanceGainAttPlotView"), eqPlot = box ("DistanceEqGainAttPlotView");
         const auto link = box ("DistanceAttLinkSwitch");
 
-        parts.connector ({ link.getCentreX(), gainPlot.getBottom() }, { link.getCentreX(), eqSelector.getY() });
+        // The link's line runs from the gain plot to above the EQ selector's caption, not through it.
+        parts.connector ({ link.getCentreX(), gainPlot.getBottom() },
+                         { link.getCentreX(), captionAreaAbove (eqSelector, selectorCaptionDistance).getY() - 1.0f });
         parts.roundWell (link.expanded (3.0f));
         parts.caption ("LINK", link.withX (link.getRight() + 8.0f).withWidth (40.0f), juce::Justification::centredLeft, SkinParts::Tone::dim);
 
         for (auto [selector, plot, name] : { std::tuple (gainSelector, gainPlot, "GAIN ATTENUATION"), std::tuple (eqSelector, eqPlot, "EQ ATTENUATION") })
         {
-            captionAbove (name, selector, 12.0f);
+            captionAbove (name, selector, selectorCaptionDistance);
             parts.selectorWell (selector);
             plotGround (plot);
         }

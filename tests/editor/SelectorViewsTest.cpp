@@ -6,6 +6,8 @@
 #include "support/BusLayouts.h"
 #include "trellis/Rendering.h"
 
+#include <EditorData.h>
+
 using namespace tessaline;
 using namespace tessaline::ParameterIds;
 
@@ -249,4 +251,46 @@ TEST (EditorComboBoxView, appliesTheScriptsPropertiesInTheOrderFirstSetAndRename
     auto& look = view.getComboBox().getLookAndFeel();
     EXPECT_EQ (look.findColour (juce::PopupMenu::highlightedBackgroundColourId), juce::Colour (0xff2eceda));
     EXPECT_NE (dynamic_cast<LookAndFeelNoArrow*> (&look), nullptr) << "\"no-arrow\" false still removes the arrow";
+}
+
+TEST (EditorComboBoxView, everyConfigurationNameShowsWholeInTheChannelSelectorsBox)
+{
+    // The editor's typeface, as the editor sets it for everything it draws.
+    juce::LookAndFeel_V4 editorLook;
+    editorLook.setDefaultSansSerifTypeface (juce::Typeface::createSystemTypefaceFor (EditorData::RobotoRegular_ttf,
+                                                                                     (size_t) EditorData::RobotoRegular_ttfSize));
+    juce::LookAndFeel::setDefaultLookAndFeel (&editorLook);
+
+    // The channel selectors' box in the window at its design size.
+    ComboBoxView view;
+    view.setBounds (0, 0, 94, 24);
+    view.setProperty ("no-arrow", true);
+    klvtest::render (view);
+
+    auto& box = view.getComboBox();
+    auto& look = box.getLookAndFeel();
+    auto* label = dynamic_cast<juce::Label*> (box.getChildComponent (0));
+    ASSERT_NE (label, nullptr);
+
+    for (const auto& [id, entry] : channelConfigTable())
+    {
+        box.setText (entry.name, juce::dontSendNotification);
+
+        // What the label draws: its text fitted into its area, squeezed or shortened.
+        const auto area = look.getLabelBorderSize (*label).subtractedFrom (label->getLocalBounds());
+        const auto font = look.getLabelFont (*label);
+        juce::GlyphArrangement glyphs;
+        glyphs.addFittedText (font, label->getText(), 0.0f, 0.0f, (float) area.getWidth(), (float) area.getHeight(),
+                              label->getJustificationType(), 1, label->getMinimumHorizontalScale());
+
+        juce::String drawn;
+
+        for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+            drawn << juce::String::charToString (glyphs.getGlyph (i).getCharacter());
+
+        EXPECT_EQ (drawn, entry.name) << "font height " << font.getHeight();
+        EXPECT_LE (label->getX() + area.getRight(), 94 - 13) << "the text runs under the skin's drop-down mark";
+    }
+
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }

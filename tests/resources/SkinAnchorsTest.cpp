@@ -143,3 +143,36 @@ TEST (SkinAnchors, levelMetersSitInTheirWells)
         }
     }
 }
+
+TEST (SkinAnchors, theAttenuationLinksLineStopsAboveTheEqCaption)
+{
+    for (const auto& skin : skins)
+    {
+        if (! skin.advanced)
+            continue;
+
+        SCOPED_TRACE (skin.name);
+        const LaidOutSkin laidOut (skin);
+        const auto link = laidOut.layout.withParameter ("DistanceAttLinkSwitch", {}).bounds;
+        const auto selector = laidOut.layout.withParameter ("DistanceEqGainAttSelectView", {}).bounds;
+        const auto x = link.getCentreX();
+
+        // The caption's text, in the band between the link and the selector, beside the line.
+        const auto band = juce::Rectangle<float>::leftTopRightBottom (selector.getX(), link.getBottom() + 4.0f,
+                                                                      x - 3.0f, selector.getY() - 1.0f);
+        const auto ground = laidOut.at (band.getTopLeft());
+        const auto caption = laidOut.inkBounds (band, ground);
+        ASSERT_FALSE (caption.isEmpty());
+
+        // The line leaves the link's well; nothing of it is left where the caption's text is.
+        const auto line = laidOut.at ({ x, link.getBottom() + 4.0f });
+        ASSERT_NE (line, ground);
+        auto lineEnd = link.getBottom() + 4.0f;
+
+        for (auto y = lineEnd; y < selector.getY(); y += 1.0f / laidOut.scale)
+            if (laidOut.at ({ x, y }) == line)
+                lineEnd = y;
+
+        EXPECT_LT (lineEnd, caption.getY()) << "the line runs into the caption down to " << lineEnd;
+    }
+}

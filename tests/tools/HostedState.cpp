@@ -19,8 +19,14 @@ namespace
 
 HostedState HostedState::of (juce::AudioPluginInstance& instance)
 {
-    juce::MemoryBlock saved, component;
+    juce::MemoryBlock saved;
     instance.getStateInformation (saved);
+    return fromHostData (saved);
+}
+
+HostedState HostedState::fromHostData (const juce::MemoryBlock& saved)
+{
+    juce::MemoryBlock component;
 
     if (const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize()))
         if (const auto* element = xml->getChildByName (componentTag))

@@ -18,6 +18,9 @@ public:
     /** What the instance saves now, split into the plug-in's block and the client's data. */
     static HostedState of (juce::AudioPluginInstance& instance);
 
+    /** The same, from what the host got from the instance, as a host's state file keeps it. */
+    static HostedState fromHostData (const juce::MemoryBlock& saved);
+
     /** A VST3 component's state, split into the plug-in's block and the client's data. */
     static HostedState ofComponentState (const juce::MemoryBlock& component);
 

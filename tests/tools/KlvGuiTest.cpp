@@ -55,6 +55,8 @@ TEST (KlvGui, refusesWhatItCannotDoWithOneErrorLine)
         { { "--drag-until", "10,10", "20,20" },   "--drag-until needs a value" },
         { { "--wait-for-colour", "10,10", "red" }, "expects a colour RRGGBB or !RRGGBB, not 'red'" },
         { { "--wait-for-colour", "10,10", "!!00ff00" }, "not '!!00ff00'" },
+        { { "--wait-for-colour", "10,10,5", "00ff00" }, "malformed window area '10,10,5'" },
+        { { "--wait-for-colour", "10,10,0,5", "00ff00" }, "empty window area '10,10,0,5'" },
         { { "--config", "isLoud=1" },             "no 'isLoud'" },
         { { "--stop" },                           "the plug-in is not playing" },
         { { "--play", "7", "--play", "8" },       "the plug-in plays already" },

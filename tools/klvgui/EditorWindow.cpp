@@ -27,8 +27,18 @@ void EditorWindow::paint (juce::Graphics& g)
 
 void EditorWindow::childBoundsChanged (juce::Component* child)
 {
-    if (child == editor.get())
-        setSize (editor->getWidth(), editor->getHeight());
+    if (child != editor.get() || editor->getLocalBounds() == getLocalBounds())
+        return;
+
+    sizesTaken.add ({ editor->getWidth(), editor->getHeight() });
+    setSize (editor->getWidth(), editor->getHeight());
+}
+
+juce::Array<juce::Point<int>> EditorWindow::takeSizesTaken()
+{
+    juce::Array<juce::Point<int>> taken;
+    taken.swapWith (sizesTaken);
+    return taken;
 }
 
 } // namespace tessaline::gui

@@ -17,8 +17,13 @@ public:
     void paint (juce::Graphics& g) override;
     void childBoundsChanged (juce::Component* child) override;
 
+    /** The sizes the window has taken, in order, since it opened or since this was last
+        asked; its size at opening is not among them. */
+    juce::Array<juce::Point<int>> takeSizesTaken();
+
 private:
     std::unique_ptr<juce::AudioProcessorEditor> editor;
+    juce::Array<juce::Point<int>> sizesTaken;
 };
 
 } // namespace tessaline::gui

@@ -15,7 +15,7 @@ namespace
     constexpr int largestCoordinate = 16384;
 
     /** What an option takes after it. */
-    enum class Operands { none, file, point, twoPoints, twoPointsAndText, pointAndSteps, pointAndColour, milliseconds, size, text,
+    enum class Operands { none, file, point, twoPoints, twoPointsAndText, pointAndSteps, areaAndColour, milliseconds, size, text,
                           assignment, automation };
 
     struct Option
@@ -32,7 +32,7 @@ namespace
         { "--close",            Kind::close,         Operands::none },
         { "--wait",             Kind::wait,          Operands::milliseconds },
         { "--wait-for-size",    Kind::waitForSize,   Operands::size },
-        { "--wait-for-colour",  Kind::waitForColour, Operands::pointAndColour },
+        { "--wait-for-colour",  Kind::waitForColour, Operands::areaAndColour },
         { "--screenshot",       Kind::screenshot,    Operands::file },
         { "--mouse-down",       Kind::mouseDown,     Operands::point },
         { "--mouse-up",         Kind::mouseUp,       Operands::point },
@@ -70,6 +70,23 @@ namespace
 
     juce::Point<int> pointFrom (const juce::String& text)   { return pairFrom (text, ",", "window position"); }
 
+    /** "X,Y", one pixel, or "X,Y,W,H". */
+    juce::Rectangle<int> areaFrom (const juce::String& text)
+    {
+        const auto parts = juce::StringArray::fromTokens (text, ",", {});
+
+        if (parts.size() != 2 && parts.size() != 4)
+            throw HostError ("malformed window area '" + text + "'");
+
+        const auto corner = pointFrom (parts[0] + "," + parts[1]);
+        const auto size = parts.size() == 4 ? pairFrom (parts[2] + "x" + parts[3], "x", "window area") : juce::Point<int> (1, 1);
+
+        if (size.x < 1 || size.y < 1)
+            throw HostError ("empty window area '" + text + "'");
+
+        return { corner.x, corner.y, size.x, size.y };
+    }
+
     void readOperands (GuiStep& step, Operands operands, const juce::String& option, ArgumentReader& reader)
     {
         switch (operands)
@@ -105,8 +122,8 @@ namespace
                     readOperands (step, Operands::text, option, reader);
                 break;
 
-            case Operands::pointAndColour:
-                step.at = pointFrom (reader.valueOf (option));
+            case Operands::areaAndColour:
+                step.area = areaFrom (reader.valueOf (option));
                 step.argument = reader.valueOf (option);
 
                 if (! ColourCondition::isValid (step.argument))
@@ -188,8 +205,9 @@ juce::String GuiCommandLine::usage()
            "  --close                    close the editor\n"
            "  --wait MS                  run the message loop; CPU share, threads, memory, window size\n"
            "  --wait-for-size WxH        run the message loop until the window has this size (bounded)\n"
-           "  --wait-for-colour X,Y C    run the message loop until the screen shows colour C (RRGGBB, each\n"
-           "                             channel within 16) at X,Y, or with C = !RRGGBB any other (bounded)\n"
+           "  --wait-for-colour X,Y[,W,H] C   run the message loop until a pixel at X,Y (or of the area W x H\n"
+           "                             there) shows colour C (RRGGBB, each channel within 16), or with\n"
+           "                             C = !RRGGBB until none does (bounded)\n"
            "  --screenshot FILE.png      the window as on screen, OpenGL content included\n"
            "  --mouse-down X,Y           press the mouse button at X,Y\n"
            "  --mouse-up X,Y             release it at X,Y\n"

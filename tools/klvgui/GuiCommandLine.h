@@ -29,6 +29,7 @@ struct GuiStep
     juce::Point<int> at, to;            // window coordinates
     int amount = 0;                     // milliseconds, wheel steps
     juce::Point<int> size;              // --wait-for-size
+    juce::Rectangle<int> area;          // --wait-for-colour, window coordinates
     int button = 1;                     // the mouse button of pointer steps
     int instance = 1;                   // the plug-in instance the step acts on
     host::AutomationSettings automation; // --play

@@ -127,6 +127,19 @@ juce::var GuiSession::Instance::windowSize() const
     return result;
 }
 
+juce::var GuiSession::Instance::windowSizeAndSizesTaken() const
+{
+    juce::Array<juce::var> sizes;
+
+    if (window != nullptr)
+        for (const auto size : window->takeSizesTaken())
+            sizes.add (juce::String (size.x) + "x" + juce::String (size.y));
+
+    auto result = windowSize();
+    result.getDynamicObject()->setProperty ("sizes", sizes);
+    return result;
+}
+
 GuiSession::GuiSession (const juce::File& bundleToLoad)
     : bundle (bundleToLoad)
 {
@@ -229,7 +242,7 @@ juce::var GuiSession::wait (Instance& plugin, int milliseconds)
     const auto wall = millisecondsSince (wallStart) * 1.0e-3;
     const auto status = klvtest::ProcessStatus::now();
 
-    auto result = plugin.windowSize();
+    auto result = plugin.windowSizeAndSizesTaken();
     result.getDynamicObject()->setProperty ("cpuShare", wall > 0.0 ? cpu / wall : 0.0);
     result.getDynamicObject()->setProperty ("threads", status.threads);
     result.getDynamicObject()->setProperty ("residentBytes", (juce::int64) status.residentBytes);
@@ -242,25 +255,26 @@ juce::var GuiSession::waitForSize (Instance& plugin, juce::Point<int> size)
     auto& shown = plugin.openWindow();
     const auto reached = runLoopUntil ([&] { return shown.getWidth() == size.x && shown.getHeight() == size.y; });
 
-    auto result = plugin.windowSize();
+    auto result = plugin.windowSizeAndSizesTaken();
     result.getDynamicObject()->setProperty ("reached", reached);
     return result;
 }
 
 juce::var GuiSession::waitForColour (Instance& plugin, const GuiStep& step)
 {
-    const auto at = plugin.onScreen (step.at);
+    const auto area = step.area + plugin.openWindow().getScreenPosition();
     const ColourCondition wanted (step.argument);
-    auto seen = screen.colourAt (at);
+    auto seen = screen.capture (area);
     const auto reached = runLoopUntil ([&]
     {
-        seen = screen.colourAt (at);
+        seen = screen.capture (area);
         return wanted.isMetBy (seen);
     });
 
     auto result = plugin.windowSize();
     result.getDynamicObject()->setProperty ("reached", reached);
-    result.getDynamicObject()->setProperty ("colour", seen.toDisplayString (false));
+    result.getDynamicObject()->setProperty ("colour", seen.getPixelAt (0, 0).toDisplayString (false));
+    result.getDynamicObject()->setProperty ("pixels", wanted.countShowing (seen));
     return result;
 }
 

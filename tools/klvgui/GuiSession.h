@@ -35,6 +35,7 @@ private:
         EditorWindow& openWindow() const;
         juce::Point<int> onScreen (juce::Point<int> windowPosition) const;
         juce::var windowSize() const;
+        juce::var windowSizeAndSizesTaken() const;
 
         host::PluginHost host;
         juce::Point<int> position;

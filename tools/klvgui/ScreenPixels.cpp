@@ -54,19 +54,28 @@ void ScreenPixels::sync() const
     XSync (connection->display, False);
 }
 
-juce::Colour ScreenPixels::colourAt (juce::Point<int> screenPosition) const
+juce::Image ScreenPixels::capture (juce::Rectangle<int> screenArea) const
 {
+    juce::Image pixels (juce::Image::RGB, screenArea.getWidth(), screenArea.getHeight(), true);
     auto* display = connection->display;
-    auto* image = XGetImage (display, DefaultRootWindow (display), screenPosition.x, screenPosition.y, 1, 1, AllPlanes, ZPixmap);
+    auto* image = XGetImage (display, DefaultRootWindow (display), screenArea.getX(), screenArea.getY(),
+                             (unsigned int) screenArea.getWidth(), (unsigned int) screenArea.getHeight(), AllPlanes, ZPixmap);
 
     if (image == nullptr)
-        return juce::Colours::black;
+        return pixels;
 
-    const auto pixel = XGetPixel (image, 0, 0);
-    const juce::Colour colour (channelOf (pixel, image->red_mask), channelOf (pixel, image->green_mask),
-                               channelOf (pixel, image->blue_mask));
+    for (int y = 0; y < screenArea.getHeight(); ++y)
+    {
+        for (int x = 0; x < screenArea.getWidth(); ++x)
+        {
+            const auto pixel = XGetPixel (image, x, y);
+            pixels.setPixelAt (x, y, juce::Colour (channelOf (pixel, image->red_mask), channelOf (pixel, image->green_mask),
+                                                   channelOf (pixel, image->blue_mask)));
+        }
+    }
+
     XDestroyImage (image);
-    return colour;
+    return pixels;
 }
 
 bool ScreenPixels::anyDrawnIn (int x, int y, int width, int height) const
@@ -108,12 +117,27 @@ ColourCondition::ColourCondition (const juce::String& text)
 {
 }
 
-bool ColourCondition::isMetBy (juce::Colour seen) const
+int ColourCondition::countShowing (const juce::Image& seen) const
 {
     const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= tolerance; };
-    const auto same = near (seen.getRed(), colour.getRed()) && near (seen.getGreen(), colour.getGreen())
-                   && near (seen.getBlue(), colour.getBlue());
-    return same != negated;
+    int count = 0;
+
+    for (int y = 0; y < seen.getHeight(); ++y)
+    {
+        for (int x = 0; x < seen.getWidth(); ++x)
+        {
+            const auto pixel = seen.getPixelAt (x, y);
+            count += near (pixel.getRed(), colour.getRed()) && near (pixel.getGreen(), colour.getGreen())
+                         && near (pixel.getBlue(), colour.getBlue()) ? 1 : 0;
+        }
+    }
+
+    return count;
+}
+
+bool ColourCondition::isMetBy (const juce::Image& seen) const
+{
+    return (countShowing (seen) > 0) != negated;
 }
 
 } // namespace tessaline::gui

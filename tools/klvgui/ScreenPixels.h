@@ -24,16 +24,16 @@ public:
         finished program faked before has been made into events by then. */
     void sync() const;
 
-    /** The colour the screen shows at a point; black outside the screen. */
-    juce::Colour colourAt (juce::Point<int> screenPosition) const;
+    /** What the screen shows in an area; black outside the screen. */
+    juce::Image capture (juce::Rectangle<int> screenArea) const;
 
 private:
     struct Connection;
     std::unique_ptr<Connection> connection;
 };
 
-/** What a pixel should show: "RRGGBB", each channel within a tolerance of it (screens and
-    renderers round), or "!RRGGBB", anything else. */
+/** What an area should show: "RRGGBB", some pixel of this colour, each channel within a
+    tolerance of it (screens and renderers round), or "!RRGGBB", no such pixel. */
 class ColourCondition
 {
 public:
@@ -44,7 +44,10 @@ public:
     /** The text must be valid. */
     explicit ColourCondition (const juce::String& text);
 
-    bool isMetBy (juce::Colour seen) const;
+    bool isMetBy (const juce::Image& seen) const;
+
+    /** How many pixels show the colour. */
+    int countShowing (const juce::Image& seen) const;
 
 private:
     bool negated;

@@ -57,6 +57,20 @@ namespace
         return file;
     }
 
+    /** The embedded font, made once for the process. The framework's glyph caches keep each
+        typeface they drew with until its glyphs give way to others, so a typeface made anew
+        by every editor would grow the process by some megabytes over a few openings. */
+    class EmbeddedTypeface : private juce::DeletedAtShutdown
+    {
+    public:
+        ~EmbeddedTypeface() override   { clearSingletonInstance(); }
+
+        const juce::Typeface::Ptr typeface = juce::Typeface::createSystemTypefaceFor (EditorData::RobotoRegular_ttf,
+                                                                                      (size_t) EditorData::RobotoRegular_ttfSize);
+
+        JUCE_DECLARE_SINGLETON (EmbeddedTypeface, false)
+    };
+
     juce::RangedAudioParameter* parameterNamedIn (ApvtsManager& manager, const juce::var::NativeFunctionArgs& args)
     {
         return args.numArguments > 0 ? manager.getParameter (args.arguments[0].toString()) : nullptr;
@@ -67,6 +81,8 @@ namespace
         return value.isDouble() || value.isInt() || value.isInt64();
     }
 }
+
+JUCE_IMPLEMENT_SINGLETON (EmbeddedTypeface)
 
 std::string_view KelvaneAudioProcessorEditor::embeddedBundle()
 {
@@ -86,8 +102,7 @@ KelvaneAudioProcessorEditor::KelvaneAudioProcessorEditor (KelvaneAudioProcessor&
     // The editor's own look-and-feel: another editor of the process closing leaves it alone.
     // The framework looks every font's typeface up through the process's default
     // look-and-feel, though, so the embedded font is the default sans-serif there as well.
-    const auto typeface = juce::Typeface::createSystemTypefaceFor (EditorData::RobotoRegular_ttf,
-                                                                   (size_t) EditorData::RobotoRegular_ttfSize);
+    const auto typeface = EmbeddedTypeface::getInstance()->typeface;
     lookAndFeel.setDefaultSansSerifTypeface (typeface);
     juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypeface (typeface);
     setLookAndFeel (&lookAndFeel);

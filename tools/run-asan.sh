@@ -2,7 +2,8 @@
 # Builds the view-layer and editor tests with AddressSanitizer and LeakSanitizer into
 # ./build-asan and runs them on virtual displays (the combo box tests open pop-up menus, the
 # editor's window tests attach its OpenGL context, the value views take input in windows, the
-# 3-D view draws with real OpenGL).
+# 3-D view draws with real OpenGL); then the built bundle's editor opened and closed fifty times
+# in klvgui while its audio plays.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KLV_ASAN_BUILD_DIR:-$here/build-asan}"
@@ -14,12 +15,12 @@ build="${KLV_ASAN_BUILD_DIR:-$here/build-asan}"
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:alloc_dealloc_mismatch=0 ${ASAN_OPTIONS:-}"
 "$here/tools/sanitized-build.sh" "$build" "-fsanitize=address -fno-omit-frame-pointer" \
     klv_trellis_tests klv_editor_tests klv_editor_window_tests klv_editor_value_tests klv_gl_tests \
-    klv_3d_view_window_tests
+    klv_3d_view_window_tests klv_gui_tests
 xvfb-run -a "$build/tests/trellis/klv_trellis_tests" "$@"
 "$build/tests/editor/klv_editor_tests" "$@"
 # On a private X server of its own: the editor's OpenGL context attached, then the editor closed.
-# Leaks are not looked for here: the framework keeps the X visual of every attachment and Mesa
-# what its drivers load, for the life of the process; the other programs look for the system's.
+# Leaks are not looked for here: Mesa keeps what its drivers load for the life of the process;
+# the other programs look for the system's.
 ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" "$build/tests/editor/klv_editor_window_tests" "$@"
 # The value views under input, on a private X server of their own; the modal view attaches the
 # context, so it goes with the window tests.
@@ -30,3 +31,7 @@ ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" "$build/tests/editor/klv_editor_valu
 # the about panel toggled while the view draws. Without the leak check, as the window tests.
 ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" "$build/tests/editor/klv_gl_tests" "$@"
 ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" "$build/tests/editor/klv_3d_view_window_tests" "$@"
+# The bundle and klvgui built with the sanitizers too: the editor opened and closed fifty times
+# while klvgui's audio thread plays through the plug-in (heap calls go uncounted there, the heap
+# being the sanitizer's); klvgui's process is looked at for leaks as it ends.
+"$build/tests/tools/klv_gui_tests" --gtest_filter=EditorUnderAudio.openedAndClosedFiftyTimes*

@@ -1,21 +1,24 @@
 // The editor in a window, as a DAW shows it: the built VST3 bundle hosted by klvgui on a
 // private X server. Prints how long the editor takes from being asked for to its first frame
-// on screen, the resident memory an open editor adds in each of its four appearances (each in
-// a host of its own, so that one appearance's leftovers weigh on no other), and its idle
-// cost: the process's CPU share with the editor open minus with it closed, measured in turns
-// in the one run (the median of the differences), so that the machine's own load, which
-// wanders, weighs on both alike.
+// on screen in its basic and its advanced size (each in a host of its own), the resident memory
+// an open editor adds in each of its four appearances (each in a host of its own, so that one
+// appearance's leftovers weigh on no other) with the anonymous part of it, the process's own
+// beside the code of the libraries it loaded, and its idle cost: the process's CPU share with
+// the editor open minus with it closed, measured in turns in the one run (the median of the
+// differences), so that the machine's own load, which wanders, weighs on both alike.
 
 #include "tools/GuiProcess.h"
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace
 {
     constexpr int idleRounds = 3;
-    constexpr int furtherOpenings = 4;
+    constexpr int openings = 7;
     const juce::String settleMs { "2000" }, idleMs { "5000" };
 
     double median (std::vector<double> values)
@@ -51,34 +54,48 @@ namespace
         return false;
     }
 
-    juce::int64 residentBytesOf (const juce::var& wait)   { return (juce::int64) wait["residentBytes"]; }
-
-    /** The growth of a fresh host's resident memory from the plug-in loaded in this appearance
-        to its editor open and at rest; -1 when klvgui failed. */
-    double residentMemoryAdded (const Appearance& appearance)
+    /** The growth of a fresh host's resident memory, and of its anonymous part, from the
+        plug-in loaded in this appearance to its editor open and at rest; none when klvgui failed. */
+    std::optional<std::pair<double, double>> residentMemoryAdded (const Appearance& appearance)
     {
         const auto run = klvtest::runGui ({ "--config", juce::String ("isAdvanced=") + appearance.isAdvanced,
                                             "--config", juce::String ("isDark=") + appearance.isDark,
                                             "--wait", settleMs, "--open", "--wait", settleMs, "--close" });
 
         if (! succeeded (run))
-            return -1.0;
+            return {};
 
         const auto waits = run.steps ("wait");
-        return (double) (residentBytesOf (waits[1]) - residentBytesOf (waits[0]));
+        const auto added = [&] (const char* key) { return (double) ((juce::int64) waits[1][key] - (juce::int64) waits[0][key]); };
+        return std::make_pair (added ("residentBytes"), added ("anonymousBytes"));
+    }
+
+    /** The openings of the editor in one appearance in a fresh host, from the first on. */
+    std::vector<double> openingsInAppearance (const char* isAdvanced)
+    {
+        juce::StringArray steps { "--config", juce::String ("isAdvanced=") + isAdvanced, "--wait", settleMs };
+
+        for (int i = 0; i < openings; ++i)
+            steps.addArray ({ "--open", "--close" });
+
+        const auto run = klvtest::runGui (steps);
+        std::vector<double> openMs;
+
+        if (succeeded (run))
+            for (const auto& open : run.steps ("open"))
+                openMs.push_back ((double) open["openMs"]);
+
+        return openMs;
     }
 }
 
 int main()
 {
-    // Idle with the plug-in loaded, then idle open and idle closed in turn; then the openings.
+    // Idle with the plug-in loaded, then idle open and idle closed in turn.
     juce::StringArray steps { "--wait", settleMs };
 
     for (int round = 0; round < idleRounds; ++round)
         steps.addArray ({ "--open", "--wait", settleMs, "--wait", idleMs, "--close", "--wait", settleMs, "--wait", idleMs });
-
-    for (int i = 0; i < furtherOpenings; ++i)
-        steps.addArray ({ "--open", "--close" });
 
     const auto run = klvtest::runGui (steps);
 
@@ -87,11 +104,7 @@ int main()
 
     // The waits come as: before opening, then per round open (settle, idle) and closed (settle, idle).
     const auto waits = run.steps ("wait");
-    const auto opens = run.steps ("open");
-    std::vector<double> openMs, cpuOpen, cpuClosed, cpuCost;
-
-    for (const auto& open : opens)
-        openMs.push_back ((double) open["openMs"]);
+    std::vector<double> cpuOpen, cpuClosed, cpuCost;
 
     for (int round = 0; round < idleRounds; ++round)
     {
@@ -100,10 +113,21 @@ int main()
         cpuCost.push_back (cpuOpen.back() - cpuClosed.back());
     }
 
-    std::cout << "the editor in a window (VST3 through klvgui, private Xvfb, software rendering)\n"
-              << row ("opening, the first", milliseconds (openMs.front()))
-              << row ("opening, median of " + juce::String ((int) openMs.size()), milliseconds (median (openMs)))
-              << row ("idle CPU, editor open", percent (median (cpuOpen)))
+    std::cout << "the editor in a window (VST3 through klvgui, private Xvfb, software rendering)\n";
+
+    for (const auto& size : { std::make_pair ("basic", "0"), std::make_pair ("advanced", "1") })
+    {
+        const auto openMs = openingsInAppearance (size.second);
+
+        if (openMs.size() != (size_t) openings)
+            return 1;
+
+        std::cout << row ("opening " + juce::String (size.first) + ", the first", milliseconds (openMs.front()))
+                  << row ("opening " + juce::String (size.first) + ", median of " + juce::String (openings), milliseconds (median (openMs)))
+                  << std::flush;
+    }
+
+    std::cout << row ("idle CPU, editor open", percent (median (cpuOpen)))
               << row ("idle CPU, editor closed", percent (median (cpuClosed)))
               << row ("idle cost of the open editor", percent (median (cpuCost)));
 
@@ -111,10 +135,11 @@ int main()
     {
         const auto added = residentMemoryAdded (appearance);
 
-        if (added < 0.0)
+        if (! added.has_value())
             return 1;
 
-        std::cout << row ("resident memory added, " + juce::String (appearance.name), megabytes (added)) << std::flush;
+        std::cout << row ("resident memory added, " + juce::String (appearance.name),
+                          megabytes (added->first) + ", " + megabytes (added->second) + " of it anonymous") << std::flush;
     }
 
     return 0;

@@ -9,7 +9,7 @@ using namespace tessaline;
 
 namespace
 {
-    constexpr double shortestFrameMs = 1000.0 / 60.0;
+    constexpr double shortestFrameMs = 1000.0 / 30.0;
 
     /** What a view that holds the editor's OpenGL context saw. */
     struct ContextRecord
@@ -116,12 +116,12 @@ namespace
     };
 }
 
-TEST_F (EditorOpenGL, theContextRendersContinuouslyAtMostSixtyFramesASecond)
+TEST_F (EditorOpenGL, theContextRendersContinuouslyAtMostThirtyFramesASecond)
 {
     showContextHolder ("RightPanAreaView", view3d);
     ASSERT_TRUE (pumpUntilFrames (view3d, 3)) << "the context never rendered";
 
-    // Each round of frames lasts at least 1/60 s, whatever the swap does: this bound holds
+    // Each round of frames lasts at least 1/30 s, whatever the swap does: this bound holds
     // however busy the machine is.
     const auto start = juce::Time::getMillisecondCounterHiRes();
     const auto framesBefore = view3d.frames.load();

@@ -58,6 +58,9 @@ TEST (KlvGui, refusesWhatItCannotDoWithOneErrorLine)
         { { "--wait-for-colour", "10,10,5", "00ff00" }, "malformed window area '10,10,5'" },
         { { "--wait-for-colour", "10,10,0,5", "00ff00" }, "empty window area '10,10,0,5'" },
         { { "--config", "isLoud=1" },             "no 'isLoud'" },
+        { { "--stop" },                           "the plug-in is not playing" },
+        { { "--play", "7", "--play", "8" },       "the plug-in plays already" },
+        { { "--play", "7:-1" },                   "the switch rate must be at least 0" },
         { { "--wait", "5", "--button", "3" },     "--button is given after the last step" },
         { { "--frobnicate" },                     "unknown option '--frobnicate'" },
     };

@@ -1,4 +1,5 @@
 #include "HostProcess.h"
+#include "SwitchClicks.h"
 
 #include <gtest/gtest.h>
 
@@ -36,14 +37,6 @@ namespace
         ASSERT_TRUE (writer->writeFromAudioSampleBuffer (samples, 0, soakSamples));
     }
 
-    // The fade moves the level by 48 dB in 50 ms, linearly in gain within each block: its
-    // steepest part, the first block below unity, changes the gain by this much a sample.
-    const auto fadeDbPerBlock = 48.0 * blockSize / (0.05 * sampleRate);
-    const auto steepestFadeSlope = (float) ((1.0 - juce::Decibels::decibelsToGain (-fadeDbPerBlock)) / blockSize);
-
-    // The fade-out ends, and the fade-in starts, 48 dB down.
-    const auto fadeFloor = juce::Decibels::decibelsToGain (-48.0f);
-
     // The master gain stage reaches at most 2; with the loudest chain it stays below the
     // output clip for this sine.
     constexpr float clipLimit = 2.0f;
@@ -64,7 +57,6 @@ TEST (HostSoak, aMinuteOfRandomAutomationAndSwitchesThroughTheBundleStaysFiniteA
     const auto statistics = render["statistics"];
     const auto automation = render["automation"];
     const auto peak = (float) statistics["peak"];
-    const auto playingStep = (float) automation["largestPlayingStep"];
     const auto* switches = automation["switches"].getArray();
     ASSERT_NE (switches, nullptr);
 
@@ -75,29 +67,8 @@ TEST (HostSoak, aMinuteOfRandomAutomationAndSwitchesThroughTheBundleStaysFiniteA
     EXPECT_EQ (automation["automated"].size(), 16) << juce::JSON::toString (automation["automated"]);
     EXPECT_GE (switches->size(), 20);
 
-    // Near a switch the output is the running chain's times the fade, so a step there is at
-    // most the chain's own step plus its level times the fade's slope. The chain's own steps
-    // include the jumps of the automation at block boundaries, which are random draws: the
-    // largest one heard while a chain plays on its own, with a quarter more, stands for them.
-    const auto windowBound = 1.25f * playingStep + peak * steepestFadeSlope;
-
-    // Into and out of the silence between the chains, the output moves from 48 dB down.
-    const auto edgeBound = peak * (fadeFloor + steepestFadeSlope);
-
-    int silences = 0;
-
-    for (const auto& s : *switches)
-    {
-        SCOPED_TRACE ("switch at sample " + s["sample"].toString() + " to " + s["to"].toString());
-        EXPECT_LE ((float) s["largestStep"], windowBound);
-        EXPECT_LE ((float) s["stepIntoSilence"], edgeBound);
-        EXPECT_LE ((float) s["stepOutOfSilence"], edgeBound);
-        silences += (juce::int64) s["silentAt"] >= 0 ? 1 : 0;
-    }
-
+    const auto silences = klvtest::expectSwitchesWithoutClicks (automation, peak, sampleRate, blockSize);
     EXPECT_GE (silences, (int) switches->size() / 2) << "most switches rebuilt the chain behind a silence";
 
-    std::cout << "[ soak     ] " << switches->size() << " switches in " << seconds << " s; peak " << peak
-              << ", largest playing step " << playingStep << ", window bound " << windowBound
-              << ", edge bound " << edgeBound << std::endl;
+    std::cout << "[ soak     ] " << switches->size() << " switches in " << seconds << " s" << std::endl;
 }

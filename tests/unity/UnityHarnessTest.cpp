@@ -8,6 +8,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -271,6 +273,28 @@ namespace
         for (int channel = outputChannels; channel < output.channels; ++channel)
             ASSERT_EQ (output.peak (channel), 0.0f) << "channel " << channel << " of " << output.channels;
     }
+
+    /** Unity's texture of an editor: rows from the bottom up, each pixel red, green, blue and
+        alpha, filled with a marker before each frame. */
+    struct EditorTexture
+    {
+        static constexpr juce::uint8 marker = 0x5a;
+
+        int width = 0, height = 0;
+        std::vector<juce::uint8> bytes;
+
+        bool isPainted() const
+        {
+            return std::count (bytes.begin(), bytes.end(), marker) < (std::ptrdiff_t) bytes.size() / 2;
+        }
+
+        /** The pixel at a point of the editor. */
+        juce::Colour at (juce::Point<int> p) const
+        {
+            const auto* pixel = &bytes[(size_t) (((height - 1 - p.y) * width + p.x) * 4)];
+            return juce::Colour (pixel[0], pixel[1], pixel[2], pixel[3]);
+        }
+    };
 }
 
 TEST_F (UnityHarness, describesOneEffectWithTheProcessorsParameters)
@@ -520,7 +544,7 @@ TEST_F (UnityHarness, setsAndReadsNormalisedParameters)
     }
 }
 
-TEST_F (UnityHarness, theEditorIsPaintedIntoUnitysTextureAndTakesInputFromUnitysThreads)
+TEST_F (UnityHarness, theEditorIsPaintedIntoUnitysTextureAndADragOnThePanAreaMovesTheGroupAsUnityReadsIt)
 {
     const auto initialiseTexture = entryPoint<decltype (&unityInitialiseTexture)> ("unityInitialiseTexture");
     const auto renderCallbackOf = entryPoint<decltype (&getRenderCallback)> ("getRenderCallback");
@@ -531,12 +555,26 @@ TEST_F (UnityHarness, theEditorIsPaintedIntoUnitysTextureAndTakesInputFromUnitys
     const auto setScreenBounds = entryPoint<decltype (&unitySetScreenBounds)> ("unitySetScreenBounds");
     ASSERT_TRUE (initialiseTexture && renderCallbackOf && mouseDown && mouseDrag && mouseUp && keyEvent && setScreenBounds);
 
-    // Unity's texture, filled with a marker; it outlives the effect and its editor.
-    constexpr juce::uint8 marker = 0x5a;
-    std::vector<juce::uint8> texture;
+    // Unity's texture; it outlives the effect and its editor.
+    EditorTexture texture;
     EffectInstance effect (*definition);
     ASSERT_TRUE (effect.created);
 
+    // Unity's audio thread plays while the inspector shows the editor.
+    constexpr int channels = 2;
+    std::atomic<bool> playing { true };
+    std::atomic<int> nonFinite { 0 };
+    std::thread audio ([&]
+    {
+        for (int frame = 0; playing; frame += (int) preparedSize)
+        {
+            const auto output = effect.process (tone (channels, (int) preparedSize, frame));
+            nonFinite += (int) std::count_if (output.samples.begin(), output.samples.end(), [] (float x) { return ! std::isfinite (x); });
+            juce::Thread::sleep (5);
+        }
+    });
+
+    // Unity's main thread asks for the editor's size and places it, as its inspector does.
     float id = -1.0f;
     float size[6] = {};
     definition->getFloatBuffer (&effect.state, "ID", &id, 1);
@@ -545,33 +583,67 @@ TEST_F (UnityHarness, theEditorIsPaintedIntoUnitysTextureAndTakesInputFromUnitys
     EXPECT_EQ (size[0], 1030.0f);
     EXPECT_EQ (size[1], 658.0f);
 
-    const auto width = (int) size[0], height = (int) size[1];
-    texture.assign ((size_t) (width * height * 4), marker);
-    initialiseTexture ((int) id, texture.data(), width, height);
+    texture.width = (int) size[0];
+    texture.height = (int) size[1];
+    texture.bytes.assign ((size_t) (texture.width * texture.height * 4), EditorTexture::marker);
+    setScreenBounds ((int) id, 20.0f, 30.0f, size[0], size[1]);
+    initialiseTexture ((int) id, texture.bytes.data(), texture.width, texture.height);
 
     // Unity's render thread asks for a frame; the library's message thread paints it.
-    const auto paintFromRenderThread = [&]
+    const auto paintFromRenderThreadUntil = [&] (auto&& shows)
     {
-        std::fill (texture.begin(), texture.end(), marker);
-        std::thread ([&] { renderCallbackOf() ((int) id); }).join();
+        for (int i = 0; i < 1000; ++i)
+        {
+            std::fill (texture.bytes.begin(), texture.bytes.end(), EditorTexture::marker);
+            std::thread ([&] { renderCallbackOf() ((int) id); }).join();
 
-        const auto painted = [&] { return std::count (texture.begin(), texture.end(), marker) < (std::ptrdiff_t) texture.size() / 2; };
+            for (int j = 0; j < 100 && ! texture.isPainted(); ++j)
+                juce::Thread::sleep (5);
 
-        for (int i = 0; i < 1000 && ! painted(); ++i)
-            juce::Thread::sleep (10);
+            // The message thread may still be converting the pixels for Unity: an entry point
+            // that holds its lock, handing over the same texture again, waits for the frame's end.
+            initialiseTexture ((int) id, texture.bytes.data(), texture.width, texture.height);
 
-        return painted();
+            if (texture.isPainted() && shows())
+                return true;
+        }
+
+        return false;
     };
 
-    EXPECT_TRUE (paintFromRenderThread()) << "the editor never reached the texture";
+    // The pan area of the basic layout is 344.3 pixels wide, centred on the group's handle at
+    // (332, 195); the drag takes it a quarter of the view right and an eighth up.
+    constexpr float panAreaWidth = 0.955f * 0.35f * 1030.0f;
+    const juce::Point<int> centre { 332, 195 }, offset { 86, -43 };
+    const auto target = centre + offset;
+    const auto handleAt = [&] (juce::Point<int> p) { return texture.at (p + juce::Point<int> (8, 0)).getPerceivedBrightness() < 0.3f; };
 
-    // Input from Unity's main thread, here, while the library's own thread runs the editor.
-    mouseDown ((int) id, 100.0f, 100.0f, UnityEventModifiers (0), 0);
-    mouseDrag ((int) id, 140.0f, 80.0f, UnityEventModifiers::shift, 0);
-    mouseUp ((int) id, 140.0f, 80.0f, UnityEventModifiers (0));
+    ASSERT_TRUE (paintFromRenderThreadUntil ([&] { return handleAt (centre); })) << "the editor never reached the texture";
+    EXPECT_FALSE (handleAt (target));
+
+    const auto x = effect.get ("X").first, y = effect.get ("Y").first;
+    constexpr int dragSteps = 10;
+    mouseDown ((int) id, (float) centre.x, (float) centre.y, UnityEventModifiers (0), 0);
+
+    for (int i = 1; i <= dragSteps; ++i)
+        mouseDrag ((int) id, (float) (centre.x + offset.x * i / dragSteps), (float) (centre.y + offset.y * i / dragSteps),
+                   UnityEventModifiers (0), 0);
+
+    mouseUp ((int) id, (float) target.x, (float) target.y, UnityEventModifiers (0));
+
+    // The normalised X and Y span the view's width and height.
+    EXPECT_NEAR (effect.get ("X").first, x + (float) offset.x / panAreaWidth, 0.01f);
+    EXPECT_NEAR (effect.get ("Y").first, y - (float) offset.y / panAreaWidth, 0.01f);
+    EXPECT_TRUE (paintFromRenderThreadUntil ([&] { return handleAt (target) && ! handleAt (centre); }))
+        << "the texture never showed the handle where the drag let it go";
+
+    // Keys and a new place from Unity's main thread, while the library's own thread runs the editor.
     keyEvent ((int) id, 'a', UnityEventModifiers (0), "a");
     keyEvent ((int) id, 13, UnityEventModifiers::control, "");
-    setScreenBounds ((int) id, 20.0f, 30.0f, (float) width, (float) height);
+    setScreenBounds ((int) id, 40.0f, 50.0f, size[0], size[1]);
+    EXPECT_TRUE (paintFromRenderThreadUntil ([&] { return handleAt (target); })) << "the editor stopped painting after the input";
 
-    EXPECT_TRUE (paintFromRenderThread()) << "the editor stopped painting after the input";
+    playing = false;
+    audio.join();
+    EXPECT_EQ (nonFinite.load(), 0);
 }

@@ -15,7 +15,8 @@ namespace
     constexpr int largestCoordinate = 16384;
 
     /** What an option takes after it. */
-    enum class Operands { none, file, point, twoPoints, twoPointsAndText, pointAndSteps, areaAndColour, milliseconds, size, text, assignment };
+    enum class Operands { none, file, point, twoPoints, twoPointsAndText, pointAndSteps, areaAndColour, milliseconds, size, text,
+                          assignment, automation };
 
     struct Option
     {
@@ -51,6 +52,8 @@ namespace
         { "--config",           Kind::config,        Operands::assignment },
         { "--get-config",       Kind::getConfig,     Operands::none },
         { "--save-state",       Kind::saveState,     Operands::file },
+        { "--play",             Kind::play,          Operands::automation },
+        { "--stop",             Kind::stop,          Operands::none },
     };
 
     /** "X,Y", or "WxH" with the separator given. */
@@ -139,6 +142,10 @@ namespace
             case Operands::size:
                 step.size = pairFrom (reader.valueOf (option), "x", "window size");
                 break;
+
+            case Operands::automation:
+                step.automation = host::parseAutomation (reader.valueOf (option), true);
+                break;
         }
     }
 }
@@ -220,6 +227,12 @@ juce::String GuiCommandLine::usage()
            "  --config NAME=VALUE        restore the plug-in's state with this editor setting changed\n"
            "  --get-config               the editor settings in the plug-in's saved state\n"
            "  --save-state FILE          write the plug-in state, as klvhost --save-state does\n"
+           "  --play SEED[:RATE]         play the demo on a host audio thread at real-time pace, every automatable\n"
+           "                             parameter at a random value before each block (held while a chain\n"
+           "                             fades), the configurations switched at random RATE times a second\n"
+           "                             (0.5; 0: never)\n"
+           "  --stop                     stop playing; the output's statistics, heap calls on the audio thread\n"
+           "                             and the switches\n"
            "settings (each acts on the steps after it):\n"
            "  --button N                 the mouse button of the pointer steps: 1 left (default), 2 middle, 3 right\n"
            "  --instance N               the plug-in instance the steps act on, 1 (default) to 4, each loaded\n"

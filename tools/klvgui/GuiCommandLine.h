@@ -1,5 +1,7 @@
 #pragma once
 
+#include "klvhost/CommandLine.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <vector>
@@ -17,7 +19,8 @@ struct GuiStep
         open, close, wait, waitForSize, waitForColour, screenshot,
         mouseDown, mouseUp, mouseMove, click, doubleClick, drag, dragUntil, wheel,
         key, keyDown, keyUp, type,
-        set, setNormalised, get, config, getConfig, saveState
+        set, setNormalised, get, config, getConfig, saveState,
+        play, stop
     };
 
     Kind kind;
@@ -29,6 +32,7 @@ struct GuiStep
     juce::Rectangle<int> area;          // --wait-for-colour, window coordinates
     int button = 1;                     // the mouse button of pointer steps
     int instance = 1;                   // the plug-in instance the step acts on
+    host::AutomationSettings automation; // --play
 };
 
 /** The parsed command line: the bundle and the ordered steps. */

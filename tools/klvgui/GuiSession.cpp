@@ -144,6 +144,8 @@ GuiSession::GuiSession (const juce::File& bundleToLoad)
     : bundle (bundleToLoad)
 {
     instance (1);
+
+    HostAudio::countHeapCallsOf (instance (1).host.getBundle());
 }
 
 GuiSession::Instance& GuiSession::instance (int number)
@@ -187,6 +189,8 @@ juce::var GuiSession::run (const GuiStep& step)
         case Kind::config:          return setConfig (plugin, step.argument);
         case Kind::getConfig:       return getConfig (plugin);
         case Kind::saveState:       return host::StateFile (plugin.host.getInstance()).save (juce::File::getCurrentWorkingDirectory().getChildFile (step.argument));
+        case Kind::play:            return play (plugin, step.automation);
+        case Kind::stop:            return stop (plugin);
     }
 
     return {};
@@ -242,6 +246,7 @@ juce::var GuiSession::wait (Instance& plugin, int milliseconds)
     result.getDynamicObject()->setProperty ("cpuShare", wall > 0.0 ? cpu / wall : 0.0);
     result.getDynamicObject()->setProperty ("threads", status.threads);
     result.getDynamicObject()->setProperty ("residentBytes", (juce::int64) status.residentBytes);
+    result.getDynamicObject()->setProperty ("anonymousBytes", (juce::int64) status.anonymousBytes);
     return result;
 }
 
@@ -421,6 +426,28 @@ juce::var GuiSession::setConfig (Instance& plugin, const juce::String& assignmen
 juce::var GuiSession::getConfig (Instance& plugin)
 {
     return SavedSettings (plugin.host.getInstance()).describe();
+}
+
+juce::var GuiSession::play (Instance& plugin, const host::AutomationSettings& settings)
+{
+    if (plugin.audio != nullptr)
+        throw HostError ("the plug-in plays already");
+
+    plugin.audio = std::make_unique<HostAudio> (plugin.host.getInstance(), settings, sampleRate, blockSize);
+
+    auto* result = new juce::DynamicObject();
+    result->setProperty ("sampleRate", sampleRate);
+    result->setProperty ("blockSize", blockSize);
+    return result;
+}
+
+juce::var GuiSession::stop (Instance& plugin)
+{
+    if (plugin.audio == nullptr)
+        throw HostError ("the plug-in is not playing");
+
+    const auto audio = std::move (plugin.audio);
+    return audio->stop();
 }
 
 void GuiSession::settle()

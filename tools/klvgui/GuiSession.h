@@ -2,6 +2,7 @@
 
 #include "klvgui/EditorWindow.h"
 #include "klvgui/GuiCommandLine.h"
+#include "klvgui/HostAudio.h"
 #include "klvgui/ScreenPixels.h"
 #include "klvhost/PluginHost.h"
 
@@ -38,6 +39,7 @@ private:
 
         host::PluginHost host;
         juce::Point<int> position;
+        std::unique_ptr<HostAudio> audio;           // goes after the editor, as in a DAW
         std::unique_ptr<EditorWindow> window;
     };
 
@@ -54,6 +56,8 @@ private:
     juce::var parameter (Instance& plugin, const GuiStep& step);
     juce::var setConfig (Instance& plugin, const juce::String& assignment);
     juce::var getConfig (Instance& plugin);
+    juce::var play (Instance& plugin, const host::AutomationSettings& settings);
+    juce::var stop (Instance& plugin);
 
     /** With the button held at a point, moves the pointer one pixel aside and back until the
         parameter leaves a value; false when it did not within the time allowed. */

@@ -3,8 +3,6 @@
 #include "klvhost/ParameterControl.h"
 
 #include <chrono>
-#include <exception>
-#include <thread>
 
 namespace tessaline::host
 {
@@ -12,25 +10,22 @@ namespace tessaline::host
 namespace
 {
     constexpr double fadeSeconds = 0.05;   // the plug-in's fade on each side of a switch
+    constexpr int messageLoopSliceMs = 5;
+}
 
-    /** Tells the plug-in that the transport runs, as a DAW does while it plays a project:
-        parameter changes then reach it only with the audio blocks. */
-    struct PlayingHead : public juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setIsPlaying (true);
-            return info;
-        }
-    };
+juce::Optional<juce::AudioPlayHead::PositionInfo> AutomationSoak::PlayingHead::getPosition() const
+{
+    PositionInfo info;
+    info.setIsPlaying (true);
+    return info;
 }
 
 AutomationSoak::AutomationSoak (juce::AudioPluginInstance& instanceToRun, const AutomationSettings& settingsToUse,
-                                double rate, int longestBlock)
+                                double rate, int longestBlock, double paceToKeep)
     : instance (instanceToRun),
       settings (settingsToUse),
       sampleRate (rate),
+      pace (paceToKeep),
       inputConfig (&ParameterControl (instance).find ("Input Channel Config")),
       outputConfig (&ParameterControl (instance).find ("Output Channel Config")),
       audioRandom (settings.seed),
@@ -40,6 +35,21 @@ AutomationSoak::AutomationSoak (juce::AudioPluginInstance& instanceToRun, const 
     for (auto* parameter : instance.getParameters())
         if (parameter->isAutomatable() && parameter != instance.getBypassParameter())
             automated.add (parameter);
+}
+
+AutomationSoak::~AutomationSoak()
+{
+    halt();
+}
+
+void AutomationSoak::halt()
+{
+    if (audio.joinable())
+    {
+        stopRequested = true;
+        audio.join();
+        instance.setPlayHead (nullptr);
+    }
 }
 
 void AutomationSoak::automate()
@@ -72,60 +82,66 @@ void AutomationSoak::switchConfigurations()
     switchRequested = true;
 }
 
-juce::var AutomationSoak::run (juce::int64 length, const BlockRenderer& renderBlock)
+// No switches at a rate of 0.
+juce::int64 AutomationSoak::nextSwitchAfter (juce::int64 position)
 {
-    PlayingHead playing;
-    instance.setPlayHead (&playing);
-
-    std::atomic<bool> finished { false };
-    std::exception_ptr failure;
-    int switchesTaken = 0;
-
-    std::thread audio ([&]
-    {
-        try
-        {
-            const auto start = std::chrono::steady_clock::now();
-
-            for (juce::int64 position = 0; position < length; position = renderedTo.load())
-            {
-                if (switchRequested.exchange (false))
-                    steps.beginSwitch (position, switchesTaken++);
-
-                automate();
-                int numSamples = 0;
-                const auto& block = renderBlock (position, numSamples);
-                steps.add (block, numSamples, position);
-                renderedTo = position + numSamples;
-
-                const std::chrono::duration<double> rendered ((double) renderedTo.load() / sampleRate / fastestPace);
-                std::this_thread::sleep_until (start + std::chrono::duration_cast<std::chrono::steady_clock::duration> (rendered));
-            }
-        }
-        catch (...)
-        {
-            failure = std::current_exception();
-        }
-
-        finished = true;
-    });
+    if (settings.switchesPerSecond <= 0.0)
+        return std::numeric_limits<juce::int64>::max();
 
     std::uniform_real_distribution<double> interval (0.5 / settings.switchesPerSecond, 1.5 / settings.switchesPerSecond);
-    auto nextSwitch = (juce::int64) (interval (messageRandom) * sampleRate);
+    return position + (juce::int64) (interval (messageRandom) * sampleRate);
+}
 
-    while (! finished)
+void AutomationSoak::renderOnAudioThread (juce::int64 length, const BlockRenderer& renderBlock)
+{
+    try
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        const auto start = std::chrono::steady_clock::now();
 
-        if (! switchRequested && renderedTo.load() >= nextSwitch)
+        for (juce::int64 position = 0; position < length && ! stopRequested; position = renderedTo.load())
         {
-            switchConfigurations();
-            nextSwitch = renderedTo.load() + (juce::int64) (interval (messageRandom) * sampleRate);
+            if (switchRequested.exchange (false))
+                steps.beginSwitch (position, switchesTaken++);
+
+            // The parameters hold still while a chain fades, so that a step there is the switch's own.
+            if (! steps.isInWindow (position))
+                automate();
+            int numSamples = 0;
+            const auto& block = renderBlock (position, numSamples);
+            steps.add (block, numSamples, position);
+            renderedTo = position + numSamples;
+
+            const std::chrono::duration<double> rendered ((double) renderedTo.load() / sampleRate / pace);
+            std::this_thread::sleep_until (start + std::chrono::duration_cast<std::chrono::steady_clock::duration> (rendered));
         }
     }
+    catch (...)
+    {
+        failure = std::current_exception();
+    }
 
-    audio.join();
-    instance.setPlayHead (nullptr);
+    finished = true;
+}
+
+void AutomationSoak::start (const BlockRenderer& renderBlock, juce::int64 length)
+{
+    instance.setPlayHead (&playing);
+    nextSwitch = nextSwitchAfter (0);
+    audio = std::thread ([this, length, renderBlock] { renderOnAudioThread (length, renderBlock); });
+}
+
+void AutomationSoak::switchWhenDue()
+{
+    if (! finished && ! switchRequested && renderedTo.load() >= nextSwitch)
+    {
+        switchConfigurations();
+        nextSwitch = nextSwitchAfter (renderedTo.load());
+    }
+}
+
+juce::var AutomationSoak::finish()
+{
+    halt();
 
     if (failure != nullptr)
         std::rethrow_exception (failure);
@@ -139,6 +155,19 @@ juce::var AutomationSoak::run (juce::int64 length, const BlockRenderer& renderBl
     result.getDynamicObject()->setProperty ("switchesPerSecond", settings.switchesPerSecond);
     result.getDynamicObject()->setProperty ("automated", names);
     return result;
+}
+
+juce::var AutomationSoak::run (juce::int64 length, const BlockRenderer& renderBlock)
+{
+    start (renderBlock, length);
+
+    while (! finished)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (messageLoopSliceMs);
+        switchWhenDue();
+    }
+
+    return finish();
 }
 
 } // namespace tessaline::host

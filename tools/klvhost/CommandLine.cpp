@@ -33,6 +33,25 @@ int parseInteger (const juce::String& text, const juce::String& what, int minimu
     return (int) value;
 }
 
+AutomationSettings parseAutomation (const juce::String& text, bool withoutSwitchesAllowed)
+{
+    AutomationSettings automation;
+    automation.seed = (unsigned int) parseInteger (text.upToFirstOccurrenceOf (":", false, false), "automation seed",
+                                                   0, std::numeric_limits<int>::max());
+
+    if (text.containsChar (':'))
+    {
+        automation.switchesPerSecond = parseNumber (text.fromFirstOccurrenceOf (":", false, false), "switch rate");
+        const auto lowest = withoutSwitchesAllowed ? "at least 0" : "above 0";
+
+        if (automation.switchesPerSecond < 0.0 || (automation.switchesPerSecond == 0.0 && ! withoutSwitchesAllowed)
+            || automation.switchesPerSecond > 100.0)
+            throw HostError ("the switch rate must be " + juce::String (lowest) + " and at most 100 a second, not '" + text + "'");
+    }
+
+    return automation;
+}
+
 void takeBundle (const juce::String& argument, juce::File& bundle)
 {
     if (argument.startsWith ("-"))
@@ -72,23 +91,6 @@ namespace
     Action step (Action::Kind kind, const juce::String& option, const juce::String& argument = {})
     {
         return { kind, argument, 0, 0, option.substring (2) };
-    }
-
-    AutomationSettings automationFrom (const juce::String& text)
-    {
-        AutomationSettings automation;
-        automation.seed = (unsigned int) parseInteger (text.upToFirstOccurrenceOf (":", false, false), "automation seed",
-                                                       0, std::numeric_limits<int>::max());
-
-        if (text.containsChar (':'))
-        {
-            automation.switchesPerSecond = parseNumber (text.fromFirstOccurrenceOf (":", false, false), "switch rate");
-
-            if (automation.switchesPerSecond <= 0.0 || automation.switchesPerSecond > 100.0)
-                throw HostError ("the switch rate must lie above 0 and at most 100 a second, not '" + text + "'");
-        }
-
-        return automation;
     }
 
     Action assignmentStep (Action::Kind kind, const juce::String& option, const juce::String& text)
@@ -187,7 +189,7 @@ CommandLine CommandLine::parse (const juce::StringArray& arguments)
             schedule (settings.changes, { milliseconds, change.argument });
         }
         else if (argument == "--automate")
-            settings.automation = automationFrom (reader.valueOf (argument));
+            settings.automation = parseAutomation (reader.valueOf (argument), false);
         else if (argument == "--input")
             settings.input = fileFrom (reader.valueOf (argument));
         else if (argument == "--sample-rate")
@@ -237,8 +239,9 @@ juce::String CommandLine::usage()
            "  --change-at MS PARAM=VALUE set a parameter MS into every render; a render with\n"
            "                             changes runs at real-time pace so they can take effect\n"
            "  --automate SEED[:RATE]     render on an audio thread, every automatable parameter at a\n"
-           "                             random value before each block, while the configurations\n"
-           "                             switch at random RATE times a second (default 0.5)\n";
+           "                             random value before each block (held while a chain fades),\n"
+           "                             while the configurations switch at random RATE times a\n"
+           "                             second (default 0.5)\n";
 }
 
 } // namespace tessaline::host

@@ -90,6 +90,10 @@ private:
     int next = 0;
 };
 
+/** "SEED[:RATE]": the seed and the configuration switches a second (0.5 when not given);
+    a rate of 0, no switches, only where allowed. Throws a HostError. */
+AutomationSettings parseAutomation (const juce::String& text, bool withoutSwitchesAllowed);
+
 /** Takes an argument that is no option as the bundle; throws for an unknown option or a second bundle. */
 void takeBundle (const juce::String& argument, juce::File& bundle);
 

@@ -35,9 +35,10 @@ juce::int64 DemoSignal::getLengthInSamples() const
     return (juce::int64) std::llround (lengthSeconds * sampleRate);
 }
 
+// Its length holds whole notes, each silent at its end, so it repeats without a seam.
 float DemoSignal::sampleAt (int channel, juce::int64 position) const
 {
-    const auto time = (double) position / sampleRate;
+    const auto time = (double) (position % getLengthInSamples()) / sampleRate;
     const auto note = (juce::int64) std::floor (time / noteSeconds);
     const auto sinceOnset = time - (double) note * noteSeconds;
     const auto untilEnd = noteSeconds - sinceOnset;

@@ -6,7 +6,8 @@ namespace tessaline::host
 {
 
 /** The embedded demo: a few seconds of plucked pentatonic notes, a different line per
-    channel, computed from the sample index alone so every render is the same. */
+    channel, computed from the sample index alone so every render is the same. Read beyond
+    its length, it repeats. */
 class DemoSignal : public InputSource
 {
 public:

@@ -46,22 +46,10 @@ void Renderer::runMessagesForOneBlock (int numSamples)
     }
 }
 
-void Renderer::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    if (blocksSincePrepared++ == 0)
-    {
-        instance.processBlock (buffer, midi);
-        return;
-    }
-
-    heapCalls += ModuleHeapCalls::countDuring ([&] { instance.processBlock (buffer, midi); });
-    ++countedBlocks;
-}
-
 bool Renderer::playAndHear (juce::AudioBuffer<float>& buffer, int numSamples)
 {
     juce::MidiBuffer midi;
-    process (buffer, midi);
+    processing.process (buffer, midi);
 
     for (int channel = 0; channel < instance.getMainBusNumOutputChannels(); ++channel)
         if (buffer.findMinMax (channel, 0, numSamples) != juce::Range<float>())
@@ -140,9 +128,7 @@ juce::var Renderer::render (const juce::File& output)
     juce::MidiBuffer midi;
     RenderStatistics statistics (numOutputs);
 
-    instance.prepareToPlay (settings.sampleRate, settings.blockSize);
-    blocksSincePrepared = countedBlocks = 0;
-    heapCalls = {};
+    processing.prepare (settings.sampleRate, settings.blockSize);
     const auto settled = settle (buffer);
 
     const auto length = input->getLengthInSamples();
@@ -157,7 +143,7 @@ juce::var Renderer::render (const juce::File& output)
 
         applyChangesDue (position, numSamples, nextChange);
         midi.clear();
-        process (buffer, midi);
+        processing.process (buffer, midi);
 
         if (! settings.changes.empty())
             runMessagesForOneBlock (numSamples);
@@ -209,12 +195,7 @@ juce::var Renderer::render (const juce::File& output)
     result->setProperty ("samples", length);
     result->setProperty ("settled", settled);
     result->setProperty ("statistics", statistics.toVar());
-    result->setProperty ("countedBlocks", countedBlocks);
-
-    auto* heap = new juce::DynamicObject();
-    heap->setProperty ("allocations", (juce::int64) heapCalls.allocations);
-    heap->setProperty ("releases", (juce::int64) heapCalls.releases);
-    result->setProperty ("heapCalls", heap);
+    processing.describeIn (*result);
 
     if (settings.automation.has_value())
         result->setProperty ("automation", automation);

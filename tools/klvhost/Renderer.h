@@ -1,7 +1,7 @@
 #pragma once
 
 #include "klvhost/CommandLine.h"
-#include "heap-calls/ModuleHeapCalls.h"
+#include "klvhost/CountedProcessing.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -13,7 +13,7 @@ class Renderer
 {
 public:
     Renderer (juce::AudioPluginInstance& instanceToRun, const RenderSettings& settingsToUse)
-        : instance (instanceToRun), settings (settingsToUse) {}
+        : instance (instanceToRun), settings (settingsToUse), processing (instanceToRun) {}
 
     /** Renders and returns the file, the format and the output statistics. */
     juce::var render (const juce::File& output);
@@ -36,18 +36,13 @@ private:
     /** Sets the parameters whose change falls before the end of the block at position. */
     void applyChangesDue (juce::int64 position, int numSamples, size_t& nextChange);
 
-    /** Runs one block; from the second block after preparing, it counts the plug-in's
-        heap calls: the audio thread must not make any. */
-    void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
-
     static constexpr double soundingSeconds = 0.1;       // twice a fade-in
     static constexpr int patienceMilliseconds = 60000;
 
     juce::AudioPluginInstance& instance;
     const RenderSettings& settings;
-    juce::int64 blocksSincePrepared = 0, countedBlocks = 0;
+    CountedProcessing processing;
     double unpacedMilliseconds = 0.0;
-    HeapCallCount heapCalls;
 };
 
 } // namespace tessaline::host

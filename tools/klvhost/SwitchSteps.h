@@ -24,6 +24,9 @@ public:
     /** The next block of output, in order. */
     void add (const juce::AudioBuffer<float>& buffer, int numSamples, juce::int64 position);
 
+    /** Whether the block at this position falls in the fade-out or the fade-in window of a switch. */
+    bool isInWindow (juce::int64 position) const noexcept   { return ! switches.empty() && position < windowEnd; }
+
     /** The switches, each named by its entry in the list of descriptions. */
     juce::var toVar (const juce::StringArray& descriptions) const;
 

@@ -1,0 +1,167 @@
+#include "GuiProcess.h"
+#include "SwitchClicks.h"
+
+#include <gtest/gtest.h>
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cmath>
+
+using namespace klvtest;
+
+// The plug-in's editor open in a window of the built VST3 bundle, its 3-D view drawing, while
+// a host plays through it: klvgui's audio thread calls the block callback at real-time pace,
+// every automatable parameter at a random value before each block, while its message thread,
+// which runs the editor, switches the input and output configurations at random.
+
+namespace
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+
+    // The advanced-mode switch sits at the same place in both sizes of the window.
+    constexpr juce::Point<int> advancedSwitch { 929, 548 };
+
+    // The 2-D pan area and the 3-D view of the basic window.
+    const juce::Rectangle<int> panArea { 160, 23, 344, 344 }, sceneView { 525, 23, 344, 344 };
+
+    void expectSucceeded (const HostRun& run)
+    {
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+        ASSERT_TRUE (run.results.isArray()) << run.out;
+    }
+
+    juce::String at (juce::Point<int> p)   { return juce::String (p.x) + "," + juce::String (p.y); }
+
+    /** What a host's audio thread must never get from the plug-in: a sample that is not
+        finite, a click beyond its fades at a switch, a heap call of its library. */
+    void expectPlayedCleanly (const juce::var& played)
+    {
+        const auto statistics = played["statistics"];
+        EXPECT_EQ (statistics["nonFinite"], juce::var (0));
+        EXPECT_GT ((float) statistics["peak"], 0.01f) << "it sounded";
+        expectSwitchesWithoutClicks (played["automation"], (float) statistics["peak"], sampleRate, blockSize);
+        EXPECT_GT ((int) played["countedBlocks"], 0);
+
+       #if defined (__SANITIZE_ADDRESS__)
+        EXPECT_EQ (played["heapCalls"].toString(), "uncounted") << "the heap is the sanitizer's";
+       #else
+        EXPECT_EQ (played["heapCalls"]["allocations"], juce::var (0));
+        EXPECT_EQ (played["heapCalls"]["releases"], juce::var (0));
+       #endif
+    }
+
+    /** The pixels of an area that differ between two screenshots. */
+    int changedPixels (const juce::var& first, const juce::var& second, juce::Rectangle<int> area)
+    {
+        const auto a = juce::ImageFileFormat::loadFrom (juce::File (first["file"].toString()));
+        const auto b = juce::ImageFileFormat::loadFrom (juce::File (second["file"].toString()));
+        EXPECT_TRUE (a.isValid() && b.isValid()) << first["file"].toString() << ", " << second["file"].toString();
+        int count = 0;
+
+        for (int y = area.getY(); a.isValid() && b.isValid() && y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+
+        return count;
+    }
+
+    /** Two screenshots a little apart, in which the views must have followed the automation. */
+    juce::StringArray twoScreenshots (const juce::String& name)
+    {
+        return { "--screenshot", guiArtefact (name + "-1.png").getFullPathName(), "--wait", "300",
+                 "--screenshot", guiArtefact (name + "-2.png").getFullPathName() };
+    }
+
+    // Enough pixels to tell a view that moved from one that stood still.
+    constexpr int movedPixels = 100;
+}
+
+TEST (EditorUnderAudio, theEditorOpenWhileAutomationAndSwitchesPlayKeepsTheAudioCleanAndTheEditorResponsive)
+{
+    juce::StringArray steps { "--play", "20240612:2", "--open", "--wait", "1500" };
+    steps.addArray (twoScreenshots ("basic"));
+    steps.addArray ({ "--click", at (advancedSwitch), "--wait-for-size", "1407x853", "--wait", "1500",
+                      "--screenshot", guiArtefact ("advanced.png").getFullPathName(),
+                      "--click", at (advancedSwitch), "--wait-for-size", "1030x658", "--wait", "1500",
+                      "--get", "Master Gain", "--close", "--wait", "500", "--stop" });
+    const auto run = runGui (steps);
+    ASSERT_NO_FATAL_FAILURE (expectSucceeded (run));
+
+    const auto played = run.step ("stop");
+    expectPlayedCleanly (played);
+    EXPECT_GE (played["automation"]["switches"].size(), 4) << "the configurations switched while the editor was open";
+
+    // The editor answered its user and followed the host while the audio played.
+    const auto sizes = run.steps ("wait-for-size");
+    ASSERT_EQ (sizes.size(), 2);
+    EXPECT_TRUE ((bool) sizes[0]["reached"]) << "the click on the advanced switch went unanswered";
+    EXPECT_TRUE ((bool) sizes[1]["reached"]) << "the second click went unanswered";
+    EXPECT_TRUE (run.step ("get")["text"].toString().endsWith ("dB"));
+
+    const auto shots = run.steps ("screenshot");
+    ASSERT_EQ (shots.size(), 3);
+    EXPECT_GT (changedPixels (shots[0], shots[1], panArea), movedPixels) << "the pan area stood still under automation";
+    EXPECT_GT (changedPixels (shots[0], shots[1], sceneView), movedPixels) << "the 3-D view stood still under automation";
+}
+
+TEST (EditorUnderAudio, openedAndClosedFiftyTimesWhileAudioPlaysItsThreadsAndMemoryStayAsAfterTheFirstOpening)
+{
+    constexpr int openings = 50;
+    juce::StringArray steps { "--play", "7:0", "--open", "--close", "--wait", "1000" };
+
+    for (int i = 1; i < openings; ++i)
+        steps.addArray ({ "--open", "--close" });
+
+    steps.addArray ({ "--wait", "1000", "--stop" });
+    const auto run = runGui (steps);
+    ASSERT_NO_FATAL_FAILURE (expectSucceeded (run));
+
+    EXPECT_EQ (run.steps ("open").size(), openings);
+    expectPlayedCleanly (run.step ("stop"));
+
+    const auto waits = run.steps ("wait");
+    ASSERT_EQ (waits.size(), 2);
+    EXPECT_EQ ((int) waits[1]["threads"], (int) waits[0]["threads"]) << "threads after the first closing and after the last";
+
+   #if ! defined (__SANITIZE_ADDRESS__)
+    // Resident memory may wander by what the heap, the framework's caches and the OpenGL driver
+    // keep for reuse, up to some 5 MB here, not by anything like an open editor's worth (the
+    // benchmark's figure). Under AddressSanitizer freed blocks wait in its quarantine instead, and
+    // its leak check stands in.
+    constexpr juce::int64 memoryTolerance = 8 * 1024 * 1024;
+    EXPECT_LE ((juce::int64) waits[1]["residentBytes"] - (juce::int64) waits[0]["residentBytes"], memoryTolerance)
+        << "resident bytes after the first closing " << waits[0]["residentBytes"].toString()
+        << ", after the last " << waits[1]["residentBytes"].toString();
+   #endif
+}
+
+TEST (EditorUnderAudio, twoInstancesPlayWithTheirEditorsOpenAndTheOneLeftKeepsPlayingAndDrawingWhenTheOtherCloses)
+{
+    juce::StringArray steps { "--play", "11:1", "--open",
+                              "--instance", "2", "--play", "12:1", "--open", "--wait", "1500",
+                              "--instance", "1", "--close", "--stop",
+                              "--instance", "2", "--wait", "500" };
+    steps.addArray (twoScreenshots ("second"));
+    steps.addArray ({ "--click", at (advancedSwitch), "--wait-for-size", "1407x853", "--wait", "1000", "--stop", "--close" });
+    const auto run = runGui (steps);
+    ASSERT_NO_FATAL_FAILURE (expectSucceeded (run));
+
+    const auto stops = run.steps ("stop");
+    ASSERT_EQ (stops.size(), 2);
+    {
+        SCOPED_TRACE ("the instance closed first");
+        expectPlayedCleanly (stops[0]);
+    }
+    {
+        SCOPED_TRACE ("the instance left playing");
+        expectPlayedCleanly (stops[1]);
+    }
+
+    // Its views still follow the automation that its audio thread delivers.
+    const auto shots = run.steps ("screenshot");
+    ASSERT_EQ (shots.size(), 2);
+    EXPECT_GT (changedPixels (shots[0], shots[1], panArea), movedPixels) << "the editor left open, or its audio, stood still";
+    EXPECT_GT (changedPixels (shots[0], shots[1], sceneView), movedPixels) << "its 3-D view stood still";
+    EXPECT_TRUE ((bool) run.step ("wait-for-size")["reached"]) << "the editor left open no longer takes input";
+}

@@ -164,10 +164,15 @@ TEST (RightPanAreaWindow, withAmbisonicInputFiftyPixelsToTheRightTurnTheYawByMin
 
 TEST (RightPanAreaWindow, reopensTwentyTimesAndTogglesTheAboutPanelWhileItDraws)
 {
-    juce::StringArray steps;
+    // Each opening closes once the view has drawn the handle, free between two sources.
+    juce::StringArray steps { "--set", "Input Channel Config=Stereo", "--set", "Output Channel Config=Stereo" };
 
     for (int i = 0; i < 20; ++i)
-        steps.addArray ({ "--open", "--wait", "100", "--close" });
+    {
+        steps.add ("--open");
+        steps.addArray (waitForTheHandleAt ({}));
+        steps.add ("--close");
+    }
 
     steps.add ("--open");
 
@@ -189,8 +194,8 @@ TEST (RightPanAreaWindow, reopensTwentyTimesAndTogglesTheAboutPanelWhileItDraws)
     expectSucceeded (run);
     EXPECT_EQ (run.steps ("open").size(), 21);
 
-    for (const auto& toggle : run.steps ("wait-for-colour"))
-        expectReached (toggle);
+    for (const auto& wait : run.steps ("wait-for-colour"))
+        expectReached (wait);
 }
 
 } // namespace

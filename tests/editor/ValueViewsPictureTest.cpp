@@ -1,3 +1,4 @@
+#include "GuiProcess.h"
 #include "ValueViewFixture.h"
 #include "editor/BackgroundImageView.h"
 #include "editor/GenericLabelView.h"
@@ -25,8 +26,8 @@ namespace
     using ValueViewsPicture = klvtest::ValueViewFixture;
 }
 
-// Not a verdict on looks: a picture of the value views over a skin, saved beside the test
-// program (value-views.png) for a person to look at, and checked only for being drawn.
+// Not a verdict on looks: a picture of the value views over a skin, kept with the window tests'
+// pictures (value-views.png) for a person to look at, and checked only for being drawn.
 TEST_F (ValueViewsPicture, drawsTheValueViewsOverTheSkin)
 {
     juce::Component window;
@@ -75,7 +76,7 @@ TEST_F (ValueViewsPicture, drawsTheValueViewsOverTheSkin)
     window.addAndMakeVisible (strip);
 
     const auto picture = klvtest::render (window);
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile ("value-views.png");
+    const auto file = klvtest::guiArtefact ("value-views.png");
     file.deleteFile();
     juce::FileOutputStream out (file);
     ASSERT_TRUE (out.openedOk());

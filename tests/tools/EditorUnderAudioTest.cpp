@@ -66,11 +66,26 @@ namespace
         return count;
     }
 
-    /** Two screenshots a little apart, in which the views must have followed the automation. */
+    juce::String within (juce::Rectangle<int> area)
+    {
+        return at (area.getPosition()) + "," + juce::String (area.getWidth()) + "," + juce::String (area.getHeight());
+    }
+
+    /** Two screenshots, the second once both views have drawn something new: in both the
+        views must have followed the automation. */
     juce::StringArray twoScreenshots (const juce::String& name)
     {
-        return { "--screenshot", guiArtefact (name + "-1.png").getFullPathName(), "--wait", "300",
+        return { "--screenshot", guiArtefact (name + "-1.png").getFullPathName(),
+                 "--wait-for-change", within (panArea), "--wait-for-change", within (sceneView),
                  "--screenshot", guiArtefact (name + "-2.png").getFullPathName() };
+    }
+
+    void expectBothViewsChanged (const HostRun& run)
+    {
+        const auto changes = run.steps ("wait-for-change");
+        ASSERT_EQ (changes.size(), 2);
+        EXPECT_TRUE ((bool) changes[0]["reached"]) << "the pan area drew nothing new";
+        EXPECT_TRUE ((bool) changes[1]["reached"]) << "the 3-D view drew nothing new";
     }
 
     // Enough pixels to tell a view that moved from one that stood still.
@@ -99,6 +114,7 @@ TEST (EditorUnderAudio, theEditorOpenWhileAutomationAndSwitchesPlayKeepsTheAudio
     EXPECT_TRUE ((bool) sizes[1]["reached"]) << "the second click went unanswered";
     EXPECT_TRUE (run.step ("get")["text"].toString().endsWith ("dB"));
 
+    expectBothViewsChanged (run);
     const auto shots = run.steps ("screenshot");
     ASSERT_EQ (shots.size(), 3);
     EXPECT_GT (changedPixels (shots[0], shots[1], panArea), movedPixels) << "the pan area stood still under automation";
@@ -159,6 +175,7 @@ TEST (EditorUnderAudio, twoInstancesPlayWithTheirEditorsOpenAndTheOneLeftKeepsPl
     }
 
     // Its views still follow the automation that its audio thread delivers.
+    expectBothViewsChanged (run);
     const auto shots = run.steps ("screenshot");
     ASSERT_EQ (shots.size(), 2);
     EXPECT_GT (changedPixels (shots[0], shots[1], panArea), movedPixels) << "the editor left open, or its audio, stood still";

@@ -1,4 +1,5 @@
 #include "GuiProcess.h"
+#include "resources/artwork/StyleSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,32 @@ namespace
     juce::Point<int> sizeIn (const juce::var& result)   { return { (int) result["width"], (int) result["height"] }; }
 
     constexpr juce::Point<int> basicSize { 1030, 658 }, advancedSize { 1407, 853 };
+
+    // A bare patch of the bottom panel, at the same place in both layouts: once it shows the
+    // panel's colour, the application has laid out and drawn.
+    constexpr juce::Point<int> panelPatch { 700, 480 };
+
+    juce::String panel (artwork::Appearance appearance)
+    {
+        return artwork::StyleSheet (juce::File (KLV_STYLE_SHEET).loadFileAsString()).colour ("panel", appearance).toDisplayString (false);
+    }
+
+    juce::String at (juce::Point<int> p)   { return juce::String (p.x) + "," + juce::String (p.y); }
+
+    void expectAllReached (const HostRun& run, const juce::String& action)
+    {
+        for (const auto& result : run.steps (action))
+            EXPECT_TRUE ((bool) result["reached"]) << action << " " << juce::JSON::toString (result, true);
+    }
 }
 
 TEST (EditorWindow, opensAtTheBasicSizeAndDraws)
 {
     const auto screenshot = guiArtefact ("basic.png");
-    const auto run = runGui ({ "--open", "--wait", "300", "--screenshot", screenshot.getFullPathName(), "--close" });
+    const auto run = runGui ({ "--open", "--wait-for-colour", at (panelPatch), panel (artwork::Appearance::light),
+                               "--screenshot", screenshot.getFullPathName(), "--close" });
     expectSucceeded (run);
+    expectAllReached (run, "wait-for-colour");
 
     EXPECT_EQ (sizeIn (run.step ("open")), basicSize);
     EXPECT_EQ (sizeIn (run.step ("screenshot")), basicSize);
@@ -52,10 +72,11 @@ TEST (EditorWindow, theAdvancedModeSetByTheHostResizesTheWindowAndBack)
 
 TEST (EditorWindow, theResizeCornerKeepsTheAspectRatioUnderARealDrag)
 {
-    const auto run = runGui ({ "--open", "--drag", "1024,652", "1224,852", "--wait", "100", "--close" });
+    const auto run = runGui ({ "--open", "--drag", "1024,652", "1224,852", "--wait-for-size", "!1030x658", "--close" });
     expectSucceeded (run);
+    expectAllReached (run, "wait-for-size");
 
-    const auto size = sizeIn (run.step ("wait"));
+    const auto size = sizeIn (run.step ("wait-for-size"));
     EXPECT_GT (size.x, basicSize.x) << "the drag did not grow the editor";
     EXPECT_NEAR ((double) size.x / size.y, 1030.0 / 658.0, 0.01) << size.toString();
 }
@@ -79,13 +100,20 @@ TEST (EditorWindow, closesAndReopensTwentyTimesWithoutGrowingItsThreads)
 
 TEST (EditorWindow, twoInstancesOpenAtOnceAndEachKeepsWorkingWhenTheOtherCloses)
 {
+    // The second window, dark, 40 pixels down and right of the first, covers the first's light
+    // panel there until it closes.
+    using artwork::Appearance;
     const auto first = guiArtefact ("first.png"), second = guiArtefact ("second.png");
-    const auto run = runGui ({ "--open", "--instance", "2", "--open", "--config", "isAdvanced=1", "--wait-for-size", "1407x853",
-                               "--close", "--instance", "1", "--wait", "100", "--screenshot", first.getFullPathName(),
-                               "--drag", "1024,652", "1124,752", "--wait", "100",
+    const auto run = runGui ({ "--open", "--instance", "2", "--config", "isDark=1", "--open",
+                               "--config", "isAdvanced=1", "--wait-for-size", "1407x853", "--close",
+                               "--instance", "1", "--wait-for-colour", at (panelPatch + juce::Point<int> (40, 40)), panel (Appearance::light),
+                               "--screenshot", first.getFullPathName(),
+                               "--drag", "1024,652", "1124,752", "--wait-for-size", "!1030x658",
                                "--instance", "2", "--open", "--instance", "1", "--close",
-                               "--instance", "2", "--wait", "100", "--screenshot", second.getFullPathName(), "--close" });
+                               "--instance", "2", "--wait-for-colour", at (panelPatch), panel (Appearance::dark),
+                               "--screenshot", second.getFullPathName(), "--close" });
     expectSucceeded (run);
+    expectAllReached (run, "wait-for-colour");
 
     const auto opened = run.steps ("open");
     ASSERT_EQ (opened.size(), 3);
@@ -98,7 +126,10 @@ TEST (EditorWindow, twoInstancesOpenAtOnceAndEachKeepsWorkingWhenTheOtherCloses)
     ASSERT_EQ (shots.size(), 2);
     EXPECT_EQ (sizeIn (shots[0]), basicSize);
     EXPECT_GT ((int) shots[0]["colours"], 1) << first.getFullPathName();
-    EXPECT_GT ((int) run.steps ("wait")[1]["width"], basicSize.x) << "the first editor no longer takes input";
+    const auto grown = run.steps ("wait-for-size");
+    ASSERT_EQ (grown.size(), 2);
+    EXPECT_TRUE ((bool) grown[1]["reached"]) << "the first editor no longer takes input";
+    EXPECT_GT ((int) grown[1]["width"], basicSize.x);
 
     EXPECT_EQ (sizeIn (shots[1]), advancedSize);
     EXPECT_GT ((int) shots[1]["colours"], 1) << second.getFullPathName();

@@ -45,6 +45,51 @@ TEST (KlvGui, setsAndReadsParametersAndEditorSettingsWhileTheEditorIsOpen)
     EXPECT_EQ (run.step ("get-config")["isAdvanced"].toString(), "0");
 }
 
+TEST (KlvGui, waitsUntilAParameterShowsAValueComparedAsItsTextOrShowsAnother)
+{
+    // Playing sets every automatable parameter at random, from the audio thread.
+    const auto run = runGui ({ "--set", "Master Gain=-6", "--wait-for-parameter", "Master Gain=-6",
+                               "--wait-for-parameter", "Master Gain!=0", "--play", "7:0", "--wait-for-parameter", "X!=0.00", "--stop" });
+    expectSucceeded (run);
+
+    const auto waits = run.steps ("wait-for-parameter");
+    ASSERT_EQ (waits.size(), 3);
+
+    for (const auto& wait : waits)
+        EXPECT_TRUE ((bool) wait["reached"]) << juce::JSON::toString (wait, true);
+
+    EXPECT_EQ (waits[0]["text"].toString(), "-6.0dB");
+    EXPECT_EQ (waits[1]["text"].toString(), "-6.0dB");
+    EXPECT_NE (waits[2]["text"].toString(), "0.00");
+}
+
+TEST (KlvGui, waitsUntilTheWindowHasASizeOrLeavesIt)
+{
+    const auto run = runGui ({ "--open", "--config", "isAdvanced=1", "--wait-for-size", "!1030x658",
+                               "--config", "isAdvanced=0", "--wait-for-size", "1030x658", "--close" });
+    expectSucceeded (run);
+
+    const auto sizes = run.steps ("wait-for-size");
+    ASSERT_EQ (sizes.size(), 2);
+
+    for (const auto& size : sizes)
+        EXPECT_TRUE ((bool) size["reached"]) << juce::JSON::toString (size, true);
+
+    EXPECT_EQ ((int) sizes[0]["width"], 1407) << "left the basic size for the advanced one";
+    EXPECT_EQ ((int) sizes[1]["width"], 1030);
+}
+
+TEST (KlvGui, waitsUntilAnAreaOfTheScreenChanges)
+{
+    // The pan area of the basic window follows the parameters that playing sets at random.
+    const auto run = runGui ({ "--play", "7:0", "--open", "--wait-for-change", "160,23,344,344", "--close", "--stop" });
+    expectSucceeded (run);
+
+    const auto changed = run.step ("wait-for-change");
+    EXPECT_TRUE ((bool) changed["reached"]);
+    EXPECT_GT ((int) changed["pixels"], 0);
+}
+
 TEST (KlvGui, refusesWhatItCannotDoWithOneErrorLine)
 {
     const struct { juce::StringArray steps; const char* message; } cases[] {
@@ -57,6 +102,12 @@ TEST (KlvGui, refusesWhatItCannotDoWithOneErrorLine)
         { { "--wait-for-colour", "10,10", "!!00ff00" }, "not '!!00ff00'" },
         { { "--wait-for-colour", "10,10,5", "00ff00" }, "malformed window area '10,10,5'" },
         { { "--wait-for-colour", "10,10,0,5", "00ff00" }, "empty window area '10,10,0,5'" },
+        { { "--wait-for-size", "!!1030x658" },    "malformed window size '!1030'" },
+        { { "--wait-for-change", "10,10" },       "the editor is not open" },
+        { { "--wait-for-change", "10,10,5" },     "malformed window area '10,10,5'" },
+        { { "--wait-for-parameter", "X" },        "--wait-for-parameter expects name=value, not 'X'" },
+        { { "--wait-for-parameter", "Loudness!=1" }, "unknown parameter 'Loudness'" },
+        { { "--wait-for-parameter", "X!=" },      "no value given for 'X'" },
         { { "--config", "isLoud=1" },             "no 'isLoud'" },
         { { "--stop" },                           "the plug-in is not playing" },
         { { "--play", "7", "--play", "8" },       "the plug-in plays already" },

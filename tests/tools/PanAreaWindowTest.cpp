@@ -29,6 +29,23 @@ namespace
     juce::String at (juce::Point<int> p)   { return juce::String (p.x) + "," + juce::String (p.y); }
 
     bool isDark (juce::Colour c)   { return c.getPerceivedBrightness() < 0.3f; }
+
+    // The position accent: the group handle's ring, which no source or speaker of the pan area
+    // shows (a mono source covers the handle), and the output selector's highlighted entry.
+    const juce::String positionAccent = "ff9898";
+
+    /** Steps that wait until the handle's ring shows near a point, or with "!" no longer does. */
+    juce::StringArray waitForTheHandle (juce::Point<int> near, const juce::String& condition)
+    {
+        const auto area = juce::Rectangle<int> (32, 32).withCentre (near);
+        return { "--wait-for-colour", at (area.getPosition()) + ",32,32", condition };
+    }
+
+    void expectAllReached (const HostRun& run, const juce::String& action)
+    {
+        for (const auto& result : run.steps (action))
+            EXPECT_TRUE ((bool) result["reached"]) << action << " " << juce::JSON::toString (result, true);
+    }
 }
 
 TEST (PanAreaWindow, aRealDragOnTheGroupHandleMovesXAndYAsTheHostReadsThem)
@@ -38,11 +55,15 @@ TEST (PanAreaWindow, aRealDragOnTheGroupHandleMovesXAndYAsTheHostReadsThem)
     const auto target = panAreaCentre + offset;
 
     // A stereo input leaves the handle free between its two sources.
-    const auto run = runGui ({ "--open", "--set", "Input Channel Config=Stereo", "--set", "Output Channel Config=7.1.4ch",
-                               "--wait", "200", "--drag", at (panAreaCentre), at (target), "--wait", "200",
-                               "--get", "X", "--get", "Y", "--get", "Z",
-                               "--screenshot", screenshot.getFullPathName(), "--close" });
+    juce::StringArray steps { "--open", "--set", "Input Channel Config=Stereo", "--set", "Output Channel Config=7.1.4ch" };
+    steps.addArray (waitForTheHandle (panAreaCentre, positionAccent));
+    steps.addArray ({ "--drag", at (panAreaCentre), at (target) });
+    steps.addArray (waitForTheHandle (target, positionAccent));
+    steps.addArray (waitForTheHandle (panAreaCentre, "!" + positionAccent));
+    steps.addArray ({ "--get", "X", "--get", "Y", "--get", "Z", "--screenshot", screenshot.getFullPathName(), "--close" });
+    const auto run = runGui (steps);
     expectSucceeded (run);
+    expectAllReached (run, "wait-for-colour");
 
     const auto gets = run.steps ("get");
     ASSERT_EQ (gets.size(), 3);
@@ -62,12 +83,15 @@ TEST (OutputSelectorWindow, pickingStereoSwitchesTheOutputAndARenderAfterItIsSte
     const auto state = guiArtefact ("after-pick.state");
     const auto screenshot = guiArtefact ("after-pick.png");
 
-    // The list opens with the current entry, "Binaural(QSB)", under the mouse; "Stereo" is the
-    // entry above it.
-    const auto run = runGui ({ "--open", "--click", at (outputSelector), "--wait", "200", "--key", "Up", "--key", "Return",
-                               "--wait", "200", "--get", "Output Channel Config", "--save-state", state.getFullPathName(),
-                               "--screenshot", screenshot.getFullPathName(), "--close" });
+    // The list opens with the current entry, "Binaural(QSB)", under the mouse and highlighted;
+    // "Stereo" is the entry above it. Right of the selector's box, where the panel showed
+    // before, the entries' rows show the list's ground or the highlight.
+    const auto run = runGui ({ "--open", "--click", at (outputSelector), "--wait-for-colour", "1005,380,20,8", positionAccent,
+                               "--key", "Up", "--wait-for-colour", "1005,358,20,8", positionAccent, "--key", "Return",
+                               "--wait-for-parameter", "Output Channel Config=Stereo", "--get", "Output Channel Config",
+                               "--save-state", state.getFullPathName(), "--screenshot", screenshot.getFullPathName(), "--close" });
     expectSucceeded (run);
+    expectAllReached (run, "wait-for-colour");
     EXPECT_EQ (run.step ("get")["text"].toString(), "Stereo");
 
     // A host that renders the project saved after the pick renders stereo: the two front

@@ -15,7 +15,7 @@ namespace
     constexpr int largestCoordinate = 16384;
 
     /** What an option takes after it. */
-    enum class Operands { none, file, point, twoPoints, twoPointsAndText, pointAndSteps, areaAndColour, milliseconds, size, text,
+    enum class Operands { none, file, point, twoPoints, twoPointsAndText, pointAndSteps, area, areaAndColour, milliseconds, size, text,
                           assignment, automation };
 
     struct Option
@@ -33,6 +33,8 @@ namespace
         { "--wait",             Kind::wait,          Operands::milliseconds },
         { "--wait-for-size",    Kind::waitForSize,   Operands::size },
         { "--wait-for-colour",  Kind::waitForColour, Operands::areaAndColour },
+        { "--wait-for-change",  Kind::waitForChange, Operands::area },
+        { "--wait-for-parameter", Kind::waitForParameter, Operands::assignment },
         { "--screenshot",       Kind::screenshot,    Operands::file },
         { "--mouse-down",       Kind::mouseDown,     Operands::point },
         { "--mouse-up",         Kind::mouseUp,       Operands::point },
@@ -122,8 +124,12 @@ namespace
                     readOperands (step, Operands::text, option, reader);
                 break;
 
-            case Operands::areaAndColour:
+            case Operands::area:
                 step.area = areaFrom (reader.valueOf (option));
+                break;
+
+            case Operands::areaAndColour:
+                readOperands (step, Operands::area, option, reader);
                 step.argument = reader.valueOf (option);
 
                 if (! ColourCondition::isValid (step.argument))
@@ -140,8 +146,12 @@ namespace
                 break;
 
             case Operands::size:
-                step.size = pairFrom (reader.valueOf (option), "x", "window size");
+            {
+                const auto text = reader.valueOf (option);
+                step.argument = text.startsWithChar ('!') ? "!" : "";
+                step.size = pairFrom (text.substring (step.argument.length()), "x", "window size");
                 break;
+            }
 
             case Operands::automation:
                 step.automation = host::parseAutomation (reader.valueOf (option), true);
@@ -204,10 +214,15 @@ juce::String GuiCommandLine::usage()
            "  --open                     open the editor and wait for its first frame on screen\n"
            "  --close                    close the editor\n"
            "  --wait MS                  run the message loop; CPU share, threads, memory, window size\n"
-           "  --wait-for-size WxH        run the message loop until the window has this size (bounded)\n"
+           "  --wait-for-size WxH        run the message loop until the window has this size, or with !WxH\n"
+           "                             until it has another (bounded)\n"
            "  --wait-for-colour X,Y[,W,H] C   run the message loop until a pixel at X,Y (or of the area W x H\n"
            "                             there) shows colour C (RRGGBB, each channel within 16), or with\n"
            "                             C = !RRGGBB until none does (bounded)\n"
+           "  --wait-for-change X,Y[,W,H]   run the message loop until a pixel at X,Y (or of the area W x H\n"
+           "                             there) differs from what it showed when the step began (bounded)\n"
+           "  --wait-for-parameter P=V   run the message loop until parameter P shows value V, in its text\n"
+           "                             form, or with P!=V until it shows another (bounded)\n"
            "  --screenshot FILE.png      the window as on screen, OpenGL content included\n"
            "  --mouse-down X,Y           press the mouse button at X,Y\n"
            "  --mouse-up X,Y             release it at X,Y\n"

@@ -1,6 +1,7 @@
 #include "klvgui/GuiSession.h"
 
 #include "klvgui/DesktopTools.h"
+#include "klvgui/ParameterCondition.h"
 #include "klvhost/CommandLine.h"
 #include "klvhost/ParameterControl.h"
 #include "klvhost/PluginIdentity.h"
@@ -168,8 +169,10 @@ juce::var GuiSession::run (const GuiStep& step)
         case Kind::open:            return open (plugin);
         case Kind::close:           return close (plugin);
         case Kind::wait:            return wait (plugin, step.amount);
-        case Kind::waitForSize:     return waitForSize (plugin, step.size);
+        case Kind::waitForSize:     return waitForSize (plugin, step);
         case Kind::waitForColour:   return waitForColour (plugin, step);
+        case Kind::waitForChange:   return waitForChange (plugin, step);
+        case Kind::waitForParameter: return waitForParameter (plugin, step.argument);
         case Kind::screenshot:      return screenshot (plugin, juce::File::getCurrentWorkingDirectory().getChildFile (step.argument));
         case Kind::mouseDown:
         case Kind::mouseUp:
@@ -250,10 +253,11 @@ juce::var GuiSession::wait (Instance& plugin, int milliseconds)
     return result;
 }
 
-juce::var GuiSession::waitForSize (Instance& plugin, juce::Point<int> size)
+juce::var GuiSession::waitForSize (Instance& plugin, const GuiStep& step)
 {
     auto& shown = plugin.openWindow();
-    const auto reached = runLoopUntil ([&] { return shown.getWidth() == size.x && shown.getHeight() == size.y; });
+    const auto leaving = step.argument == "!";
+    const auto reached = runLoopUntil ([&] { return (shown.getWidth() == step.size.x && shown.getHeight() == step.size.y) != leaving; });
 
     auto result = plugin.windowSizeAndSizesTaken();
     result.getDynamicObject()->setProperty ("reached", reached);
@@ -275,6 +279,33 @@ juce::var GuiSession::waitForColour (Instance& plugin, const GuiStep& step)
     result.getDynamicObject()->setProperty ("reached", reached);
     result.getDynamicObject()->setProperty ("colour", seen.getPixelAt (0, 0).toDisplayString (false));
     result.getDynamicObject()->setProperty ("pixels", wanted.countShowing (seen));
+    return result;
+}
+
+juce::var GuiSession::waitForChange (Instance& plugin, const GuiStep& step)
+{
+    const auto area = step.area + plugin.openWindow().getScreenPosition();
+    const auto before = screen.capture (area);
+    auto changed = 0;
+    const auto reached = runLoopUntil ([&]
+    {
+        changed = countDiffering (before, screen.capture (area));
+        return changed > 0;
+    });
+
+    auto result = plugin.windowSize();
+    result.getDynamicObject()->setProperty ("reached", reached);
+    result.getDynamicObject()->setProperty ("pixels", changed);
+    return result;
+}
+
+juce::var GuiSession::waitForParameter (Instance& plugin, const juce::String& condition)
+{
+    const ParameterCondition wanted (plugin.host.getInstance(), condition);
+    const auto reached = runLoopUntil ([&] { return wanted.isMet(); });
+
+    auto result = host::PluginIdentity::describeParameter (wanted.getParameter());
+    result.getDynamicObject()->setProperty ("reached", reached);
     return result;
 }
 

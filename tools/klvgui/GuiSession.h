@@ -48,8 +48,10 @@ private:
     juce::var open (Instance& plugin);
     juce::var close (Instance& plugin);
     juce::var wait (Instance& plugin, int milliseconds);
-    juce::var waitForSize (Instance& plugin, juce::Point<int> size);
+    juce::var waitForSize (Instance& plugin, const GuiStep& step);
     juce::var waitForColour (Instance& plugin, const GuiStep& step);
+    juce::var waitForChange (Instance& plugin, const GuiStep& step);
+    juce::var waitForParameter (Instance& plugin, const juce::String& condition);
     juce::var screenshot (Instance& plugin, const juce::File& file);
     juce::var pointer (Instance& plugin, const GuiStep& step);
     juce::var keys (Instance& plugin, const GuiStep& step);

@@ -117,20 +117,19 @@ ColourCondition::ColourCondition (const juce::String& text)
 {
 }
 
+bool ColourCondition::isNear (juce::Colour a, juce::Colour b)
+{
+    const auto near = [] (juce::uint8 u, juce::uint8 v) { return std::abs ((int) u - (int) v) <= tolerance; };
+    return near (a.getRed(), b.getRed()) && near (a.getGreen(), b.getGreen()) && near (a.getBlue(), b.getBlue());
+}
+
 int ColourCondition::countShowing (const juce::Image& seen) const
 {
-    const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= tolerance; };
     int count = 0;
 
     for (int y = 0; y < seen.getHeight(); ++y)
-    {
         for (int x = 0; x < seen.getWidth(); ++x)
-        {
-            const auto pixel = seen.getPixelAt (x, y);
-            count += near (pixel.getRed(), colour.getRed()) && near (pixel.getGreen(), colour.getGreen())
-                         && near (pixel.getBlue(), colour.getBlue()) ? 1 : 0;
-        }
-    }
+            count += isNear (seen.getPixelAt (x, y), colour) ? 1 : 0;
 
     return count;
 }
@@ -138,6 +137,18 @@ int ColourCondition::countShowing (const juce::Image& seen) const
 bool ColourCondition::isMetBy (const juce::Image& seen) const
 {
     return (countShowing (seen) > 0) != negated;
+}
+
+int countDiffering (const juce::Image& before, const juce::Image& after)
+{
+    jassert (before.getBounds() == after.getBounds());
+    int count = 0;
+
+    for (int y = 0; y < before.getHeight(); ++y)
+        for (int x = 0; x < before.getWidth(); ++x)
+            count += ColourCondition::isNear (before.getPixelAt (x, y), after.getPixelAt (x, y)) ? 0 : 1;
+
+    return count;
 }
 
 } // namespace tessaline::gui

@@ -49,9 +49,15 @@ public:
     /** How many pixels show the colour. */
     int countShowing (const juce::Image& seen) const;
 
+    /** Whether two colours are the same within the tolerance. */
+    static bool isNear (juce::Colour a, juce::Colour b);
+
 private:
     bool negated;
     juce::Colour colour;
 };
+
+/** How many pixels differ between two pictures of the same area, beyond the tolerance. */
+int countDiffering (const juce::Image& before, const juce::Image& after);
 
 } // namespace tessaline::gui

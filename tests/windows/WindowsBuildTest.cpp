@@ -177,6 +177,76 @@ namespace
         return count;
     }
 
+    /** The editor of the Windows bundle in klvhost.exe under Wine, until closeFile appears. */
+    class WineEditor
+    {
+    public:
+        explicit WineEditor (const juce::File& closeFileToUse)  : closeFile (closeFileToUse)
+        {
+            closeFile.deleteFile();
+
+            if (host.start ({ wine, windowsHost().getFullPathName(), windowsBundle().getFullPathName(), "--show-editor",
+                              closeFile.getFullPathName() },
+                            juce::ChildProcess::wantStdOut))
+            {
+                const auto found = klvtest::runCommand ({ "timeout", "120", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^KLV$" });
+                window = juce::StringArray::fromLines (found.out.trim())[0];
+            }
+        }
+
+        /** The X window titled KLV, empty when none appeared. */
+        const juce::String& getWindow() const  { return window; }
+
+        bool isRunning() const  { return host.isRunning(); }
+
+        /** Closes the editor; what the host printed, empty when it failed. */
+        juce::String close()
+        {
+            closeFile.create();
+            const auto printed = host.readAllProcessOutput();
+
+            if (! host.waitForProcessToFinish (60000))
+                return "the host did not end";
+
+            return host.getExitCode() == 0 ? printed : "exit " + juce::String (host.getExitCode()) + ": " + printed;
+        }
+
+    private:
+        const juce::File closeFile;
+        juce::ChildProcess host;
+        juce::String window;
+    };
+
+    struct Shot
+    {
+        juce::Image picture;
+        int colours = 0;
+    };
+
+    /** An X window's picture, saved as file. */
+    Shot shoot (const juce::String& window, const juce::File& file)
+    {
+        // Bounded: import waits for ever on a window that has gone.
+        klvtest::runCommand ({ "timeout", "30", "import", "-window", window, file.getFullPathName() });
+        return { juce::ImageFileFormat::loadFrom (file),
+                 klvtest::runCommand ({ "identify", "-format", "%k", file.getFullPathName() }).out.getIntValue() };
+    }
+
+    // The 3-D view's square in the basic window.
+    constexpr int sceneSide = 342;
+
+    /** The nameless X window of the 3-D view's size that Wine draws the view's OpenGL into. */
+    juce::String findSceneWindow()
+    {
+        const auto size = juce::String (sceneSide) + "x" + juce::String (sceneSide) + "+";
+
+        for (const auto& line : juce::StringArray::fromLines (klvtest::runCommand ({ "xwininfo", "-root", "-tree" }).out))
+            if (line.contains ("(has no name)") && line.contains (size))
+                return line.trim().upToFirstOccurrenceOf (" ", false, false);
+
+        return {};
+    }
+
     /** The read-outs that show no text in this picture. */
     juce::StringArray emptyReadOuts (const juce::Image& picture)
     {
@@ -274,27 +344,19 @@ INSTANTIATE_TEST_SUITE_P (Chains, WindowsRender, ::testing::ValuesIn (renderCase
 
 TEST (WindowsBuild, theEditorOpensInWinesWindowAndItsReadOutsFollowADrag)
 {
-    const auto closeFile = checkFolder().getChildFile ("close-editor");
     const auto screenshot = checkFolder().getChildFile ("editor.png");
-    closeFile.deleteFile();
     screenshot.deleteFile();
 
-    juce::ChildProcess host;
-    ASSERT_TRUE (host.start ({ wine, windowsHost().getFullPathName(), windowsBundle().getFullPathName(),
-                               "--show-editor", closeFile.getFullPathName() },
-                             juce::ChildProcess::wantStdOut));
-
-    const auto found = klvtest::runCommand ({ "timeout", "120", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^KLV$" });
-    const auto window = juce::StringArray::fromLines (found.out.trim())[0];
+    WineEditor editor (checkFolder().getChildFile ("close-editor"));
+    const auto& window = editor.getWindow();
     ASSERT_TRUE (window.isNotEmpty()) << "no window titled KLV appeared";
 
     int colours = 0;
-    const auto shoot = [&]
+    const auto shootEditor = [&]
     {
-        // Bounded: import waits for ever on a window that has gone.
-        klvtest::runCommand ({ "timeout", "30", "import", "-window", window, screenshot.getFullPathName() });
-        colours = klvtest::runCommand ({ "identify", "-format", "%k", screenshot.getFullPathName() }).out.getIntValue();
-        return juce::ImageFileFormat::loadFrom (screenshot);
+        auto shot = shoot (window, screenshot);
+        colours = shot.colours;
+        return shot.picture;
     };
 
     // The window may be mapped before the editor has painted, and the read-outs fill in at
@@ -304,12 +366,12 @@ TEST (WindowsBuild, theEditorOpensInWinesWindowAndItsReadOutsFollowADrag)
     juce::StringArray empty;
     bool settled = false;
 
-    for (int attempt = 0; attempt < 240 && host.isRunning() && ! (colours >= 16 && empty.isEmpty() && settled); ++attempt)
+    for (int attempt = 0; attempt < 240 && editor.isRunning() && ! (colours >= 16 && empty.isEmpty() && settled); ++attempt)
     {
         if (attempt > 0)
             juce::Thread::sleep (500);
 
-        previous = std::exchange (picture, shoot());
+        previous = std::exchange (picture, shootEditor());
         empty = emptyReadOuts (picture);
         settled = previous.isValid() && picture.getBounds() == previous.getBounds()
                     && countPixels (picture.getBounds(), [&] (int x, int y) { return picture.getPixelAt (x, y) != previous.getPixelAt (x, y); }) == 0;
@@ -334,25 +396,68 @@ TEST (WindowsBuild, theEditorOpensInWinesWindowAndItsReadOutsFollowADrag)
         juce::Thread::sleep (50);
     }
 
-    for (int attempt = 0; attempt < 240 && host.isRunning() && changedPixels() == 0; ++attempt)
+    for (int attempt = 0; attempt < 240 && editor.isRunning() && changedPixels() == 0; ++attempt)
     {
         juce::Thread::sleep (250);
-        picture = shoot();
+        picture = shootEditor();
     }
 
-    closeFile.create();
-    const auto printed = host.readAllProcessOutput();
-    ASSERT_TRUE (host.waitForProcessToFinish (60000));
-    EXPECT_EQ (host.getExitCode(), 0u) << printed;
+    const auto printed = editor.close();
 
     EXPECT_GE (colours, 16) << "the window stayed plain";
     EXPECT_TRUE (settled) << "the window kept changing";
     EXPECT_TRUE (empty.isEmpty()) << "read-outs without their text: " << empty.joinIntoString (", ");
     EXPECT_GT (changedPixels(), 0) << "the radius read-out did not follow a drag of " << dragPixels << " px";
     const auto results = juce::JSON::parse (printed);
-    ASSERT_TRUE (results.isArray()) << "the host printed no results";
-    const auto& editor = results[0];
+    ASSERT_TRUE (results.isArray()) << "the host printed no results: " << printed;
+    const auto& result = results[0];
     const auto size = juce::String (picture.getWidth()) + " " + juce::String (picture.getHeight());
-    EXPECT_EQ (size, editor["width"].toString() + " " + editor["height"].toString()) << "the window does not show the editor at its size";
+    EXPECT_EQ (size, result["width"].toString() + " " + result["height"].toString()) << "the window does not show the editor at its size";
     std::cout << "[  FIGURE  ] editor " << size << " with " << colours << " colours, saved as " << screenshot.getFullPathName() << std::endl;
+}
+
+// Wine 8 copies each frame of a child window's OpenGL into the top-level X window through
+// the child's device context, which it gives no X drawable: every copy fails, and the 3-D
+// view's square in the editor's window stays black. The frames are drawn all the same, into
+// an off-screen X window of Wine's own: the check looks there.
+TEST (WindowsBuild, the3DViewDrawsTheRoomAndTheSourceThroughWinesOpenGL)
+{
+    const auto screenshot = checkFolder().getChildFile ("3d-view.png");
+    screenshot.deleteFile();
+
+    WineEditor editor (checkFolder().getChildFile ("close-3d-view"));
+    ASSERT_TRUE (editor.getWindow().isNotEmpty()) << "no window titled KLV appeared";
+
+    // The context is made after the window appears, and its first frames may come before
+    // the scene's picture: wait for more than a few colours.
+    juce::String sceneWindow;
+    Shot shot;
+
+    for (int attempt = 0; attempt < 240 && editor.isRunning() && shot.colours < 16; ++attempt)
+    {
+        if (attempt > 0)
+            juce::Thread::sleep (500);
+
+        if (sceneWindow.isEmpty())
+            sceneWindow = findSceneWindow();
+
+        if (sceneWindow.isNotEmpty())
+            shot = shoot (sceneWindow, screenshot);
+    }
+
+    const auto printed = editor.close();
+    EXPECT_TRUE (juce::JSON::parse (printed).isArray()) << "the host printed no results: " << printed;
+    ASSERT_TRUE (sceneWindow.isNotEmpty()) << "Wine made no window of the 3-D view's size for its OpenGL";
+    ASSERT_TRUE (shot.picture.isValid()) << "no picture of the 3-D view";
+
+    // The room is light grey, the source and the handle are in colour.
+    const auto area = shot.picture.getBounds();
+    const auto light = countPixels (area, [&] (int x, int y) { return shot.picture.getPixelAt (x, y).getBrightness() > 0.75f; });
+    const auto coloured = countPixels (area, [&] (int x, int y) { return shot.picture.getPixelAt (x, y).getSaturation() > 0.5f; });
+
+    EXPECT_GE (shot.colours, 16) << "the 3-D view stayed plain";
+    EXPECT_GT (light, area.getWidth() * area.getHeight() / 2) << "the room is not drawn";
+    EXPECT_GT (coloured, 20) << "the source is not drawn";
+    std::cout << "[  FIGURE  ] 3-D view with " << shot.colours << " colours, " << light << " light and " << coloured
+              << " coloured pixels, saved as " << screenshot.getFullPathName() << std::endl;
 }

@@ -7,24 +7,16 @@
 namespace klvtest
 {
 
-/** Runs the message loop until the condition holds; fails the test after the deadline. */
+/** Runs the message loop until the condition holds; fails the test, naming what it waited
+    for, when the bound passes first. */
 template <typename Condition>
-bool waitUntil (Condition&& condition, const juce::String& what, int timeoutMilliseconds = 30000)
+bool waitUntil (Condition&& condition, const juce::String& what)
 {
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+    if (pumpMessagesUntil (std::forward<Condition> (condition)))
+        return true;
 
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > deadline)
-        {
-            ADD_FAILURE() << "timed out waiting for " << what;
-            return false;
-        }
-
-        pumpMessages (10);
-    }
-
-    return true;
+    ADD_FAILURE() << "timed out waiting for " << what;
+    return false;
 }
 
 } // namespace klvtest

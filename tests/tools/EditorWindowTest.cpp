@@ -8,19 +8,6 @@ using namespace klvtest;
 
 // The plug-in's own editor through the built VST3 bundle, in a real window, as a DAW shows it.
 
-namespace
-{
-    void expectSucceeded (const HostRun& run)
-    {
-        ASSERT_EQ (run.exitCode, 0) << run.err;
-        ASSERT_TRUE (run.results.isArray()) << run.out;
-    }
-
-    juce::Point<int> sizeIn (const juce::var& result)   { return { (int) result["width"], (int) result["height"] }; }
-
-    constexpr juce::Point<int> basicSize { 1030, 658 }, advancedSize { 1407, 853 };
-}
-
 TEST (EditorWindow, opensAtTheBasicSizeAndDraws)
 {
     const auto screenshot = guiArtefact ("basic.png");

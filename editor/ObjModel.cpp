@@ -22,23 +22,27 @@ namespace
             ++position;
     }
 
-    const char* skipPlusSign (const char* start, const char* end) noexcept
+    /** Reads a number at the position (a leading '+' allowed) and moves past it. */
+    template <typename Number>
+    bool readNumber (std::string_view line, size_t& position, Number& value) noexcept
     {
-        return start != end && *start == '+' ? start + 1 : start;
+        const auto* end = line.data() + line.size();
+        const auto* start = line.data() + position;
+
+        if (start != end && *start == '+')
+            ++start;
+
+        const auto [next, error] = std::from_chars (start, end, value);
+        position = (size_t) (next - line.data());
+        return error == std::errc();
     }
 
     // Locale-independent, and a number that cannot be read gives 0.
     float readFloat (std::string_view line, size_t& position) noexcept
     {
         skipSpace (line, position);
-        const auto* end = line.data() + line.size();
-        const auto* start = skipPlusSign (line.data() + position, end);
-
         float value = 0.0f;
-        const auto [next, error] = std::from_chars (start, end, value);
-        position = (size_t) (next - line.data());
-
-        return error == std::errc() && std::isfinite (value) ? value : 0.0f;
+        return readNumber (line, position, value) && std::isfinite (value) ? value : 0.0f;
     }
 
     ObjVertex readVertex (std::string_view line, size_t& position) noexcept
@@ -52,17 +56,13 @@ namespace
     /** The 1-based index in the text as a 0-based one; a number ends at '/' or white space. */
     int readIndex (std::string_view line, size_t& position) noexcept
     {
-        const auto* end = line.data() + line.size();
-        const auto* start = skipPlusSign (line.data() + position, end);
-
         int value = 0;
-        const auto [next, error] = std::from_chars (start, end, value);
-        position = (size_t) (next - line.data());
+        const auto read = readNumber (line, position, value);
 
         while (position < line.size() && line[position] != '/' && ! isSpace (line[position]))
             ++position;
 
-        return error == std::errc() ? value - 1 : -1;
+        return read ? value - 1 : -1;
     }
 
     ObjFace readFace (std::string_view line, size_t& position)

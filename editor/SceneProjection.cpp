@@ -9,8 +9,6 @@ namespace tessaline::SceneProjection
 
 namespace
 {
-    constexpr double sceneHalfSize = 3.0;
-    constexpr double speakerRadius = 1.15;
     constexpr float frustumHalfSize = 3.0f, nearPlane = 5.9f, farPlane = 13.0f;
     constexpr float cameraDistance = 6.0f;
     constexpr float markerDepth = -2.3f;
@@ -41,11 +39,19 @@ juce::Matrix3D<float> getViewMatrix()
     return juce::Matrix3D<float>::fromTranslation ({ 0.0f, 0.0f, -cameraDistance });
 }
 
-float getWindowDepth (const juce::Vector3D<double>& p)
+juce::Vector3D<double> toViewport (const juce::Vector3D<double>& p)
 {
     const auto m = getProjectionMatrix() * getViewMatrix();
-    const auto row = [&] (int i) { return m.mat[i] * p.x + m.mat[4 + i] * p.y + m.mat[8 + i] * p.z + m.mat[12 + i]; };
-    return (float) ((row (2) / row (3) + 1.0) / 2.0);
+    const auto clip = [&] (int i) { return m.mat[i] * p.x + m.mat[4 + i] * p.y + m.mat[8 + i] * p.z + m.mat[12 + i]; };
+    const auto w = clip (3);
+
+    // Normalised device coordinates, y turned to run down from the top.
+    return { (clip (0) / w + 1.0) / 2.0, (1.0 - clip (1) / w) / 2.0, (clip (2) / w + 1.0) / 2.0 };
+}
+
+float getWindowDepth (const juce::Vector3D<double>& p)
+{
+    return (float) toViewport (p).z;
 }
 
 juce::Matrix3D<float> getMarkerModelMatrix (const RotationAngles& r)

@@ -7,14 +7,20 @@
 namespace tessaline::SceneProjection
 {
 
+/** Half the side of the scene's room in scene units. */
+constexpr double sceneHalfSize = 3.0;
+
 /** The scene's front-to-back extent in view units. */
 constexpr float depthScale = 4.2f;
+
+/** The radius, before the depth is compressed, of the sphere the speakers are drawn on. */
+constexpr double speakerRadius = 1.15;
 
 /** A scene point (x right, y front, z up, each in [-3, 3]) in the view's space (x right,
     y up, z towards the viewer): the back of the scene at depth 0, the front at -4.2. */
 juce::Vector3D<double> toView (const juce::Vector3D<double>& scenePoint);
 
-/** Where a speaker of that unit direction is drawn: on a sphere of radius 1.15, its depth
+/** Where a speaker of that unit direction is drawn: on the speakers' sphere, its depth
     compressed like the sources'. */
 juce::Vector3D<double> speakerToView (const juce::Vector3D<double>& direction);
 
@@ -22,6 +28,10 @@ juce::Vector3D<double> speakerToView (const juce::Vector3D<double>& direction);
     front of the scene's back plane and looking towards the front. */
 juce::Matrix3D<float> getProjectionMatrix();
 juce::Matrix3D<float> getViewMatrix();
+
+/** Where the camera puts a point of view space in the view's square viewport: x and y as
+    fractions of its side from the top left, z the window depth (0 near to 1 far). */
+juce::Vector3D<double> toViewport (const juce::Vector3D<double>& viewPoint);
 
 /** The window depth (0 near to 1 far) of a point in view space. */
 float getWindowDepth (const juce::Vector3D<double>& viewPoint);

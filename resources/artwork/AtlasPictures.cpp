@@ -3,6 +3,7 @@
 #include "PanAreaPictures.h"
 #include "ShownSizes.h"
 #include "editor/AtlasCells.h"
+#include "editor/SceneProjection.h"
 
 #include <algorithm>
 #include <set>
@@ -120,7 +121,7 @@ public:
 
         right = forward ^ up;
 
-        const auto position = d * placementRadius;
+        const auto position = d * (float) tessaline::SceneProjection::speakerRadius;
         look = (position - camera).normalised();
         screenRight = (look ^ worldUp).normalised();
         screenUp = screenRight ^ look;
@@ -160,7 +161,6 @@ private:
 
     static constexpr float width = 0.62f, height = 0.9f, depth = 0.5f;
     static constexpr float extent = 1.2f;           // a little more than the cabinet's diagonal
-    static constexpr float placementRadius = 1.15f; // where the renderer puts the speakers
     const Vector camera { 0.0f, -8.5f, 0.0f };
     const Vector light = Vector (-0.3f, -0.6f, 0.75f).normalised();
 

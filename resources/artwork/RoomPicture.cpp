@@ -2,37 +2,22 @@
 
 #include "ShownSizes.h"
 
+#include "editor/SceneProjection.h"
+
 #include <array>
 
 namespace artwork
 {
-
-juce::Point<float> RoomProjection::toPicture (juce::Vector3D<float> point) const
-{
-    const auto eye = point - camera;
-    const std::array<float, 4> v { eye.x, eye.y, eye.z, 1.0f };
-    std::array<float, 4> clip {};
-
-    for (size_t row = 0; row < 4; ++row)
-        for (size_t column = 0; column < 4; ++column)
-            clip[row] += projection.mat[column * 4 + row] * v[column];
-
-    // Normalised device coordinates, then fractions of the picture from its top left.
-    return { (clip[0] / clip[3] + 1.0f) / 2.0f, (1.0f - clip[1] / clip[3]) / 2.0f };
-}
 
 namespace
 {
 constexpr int size = 512;
 constexpr int gridDivisions = 6;
 
-using Vector = juce::Vector3D<float>;
+namespace projection = tessaline::SceneProjection;
 
-/** A scene point (x right, y front, z up, each -3 to 3) in the renderer's view space. */
-Vector fromScene (float x, float y, float z)
-{
-    return { x, z, -RoomProjection::depthScale * (y + RoomProjection::halfSize) / (2 * RoomProjection::halfSize) };
-}
+/** A point of the scene (x right, y front, z up). */
+using Vector = juce::Vector3D<double>;
 
 class RoomDrawing
 {
@@ -44,32 +29,32 @@ public:
 
     juce::Image draw()
     {
-        const auto h = RoomProjection::halfSize;
+        const auto h = projection::sceneHalfSize;
         canvas.g.fillAll (colour ("ground"));
 
         // The walls, floor and ceiling in slightly different tones, so the room reads
         // as a room without any shading to distract from the sprites.
-        face ({ fromScene (-h, -h, -h), fromScene (h, -h, -h), fromScene (h, h, -h), fromScene (-h, h, -h) }, 0.24f);
-        face ({ fromScene (-h, -h, h), fromScene (h, -h, h), fromScene (h, h, h), fromScene (-h, h, h) }, 0.0f);
-        face ({ fromScene (-h, -h, -h), fromScene (-h, h, -h), fromScene (-h, h, h), fromScene (-h, -h, h) }, 0.12f);
-        face ({ fromScene (h, -h, -h), fromScene (h, h, -h), fromScene (h, h, h), fromScene (h, -h, h) }, 0.12f);
-        face ({ fromScene (-h, h, -h), fromScene (h, h, -h), fromScene (h, h, h), fromScene (-h, h, h) }, 0.18f);
+        face ({ { -h, -h, -h }, { h, -h, -h }, { h, h, -h }, { -h, h, -h } }, 0.24f);
+        face ({ { -h, -h, h }, { h, -h, h }, { h, h, h }, { -h, h, h } }, 0.0f);
+        face ({ { -h, -h, -h }, { -h, h, -h }, { -h, h, h }, { -h, -h, h } }, 0.12f);
+        face ({ { h, -h, -h }, { h, h, -h }, { h, h, h }, { h, -h, h } }, 0.12f);
+        face ({ { -h, h, -h }, { h, h, -h }, { h, h, h }, { -h, h, h } }, 0.18f);
 
         const auto step = 2 * h / gridDivisions;
 
         for (int i = 0; i <= gridDivisions; ++i)
         {
-            const auto t = -h + step * (float) i;
-            line (fromScene (t, -h, -h), fromScene (t, h, -h));   // floor, front to back
-            line (fromScene (t, -h, h), fromScene (t, h, h));     // ceiling
-            line (fromScene (-h, t, -h), fromScene (h, t, -h));   // floor, across
-            line (fromScene (-h, t, h), fromScene (h, t, h));     // ceiling
-            line (fromScene (-h, t, -h), fromScene (-h, t, h));   // left wall, upright
-            line (fromScene (h, t, -h), fromScene (h, t, h));     // right wall
-            line (fromScene (-h, -h, t), fromScene (-h, h, t));   // left wall, along
-            line (fromScene (h, -h, t), fromScene (h, h, t));     // right wall
-            line (fromScene (t, h, -h), fromScene (t, h, h));     // front wall, upright
-            line (fromScene (-h, h, t), fromScene (h, h, t));     // front wall, across
+            const auto t = -h + step * i;
+            line ({ t, -h, -h }, { t, h, -h });   // floor, front to back
+            line ({ t, -h, h }, { t, h, h });     // ceiling
+            line ({ -h, t, -h }, { h, t, -h });   // floor, across
+            line ({ -h, t, h }, { h, t, h });     // ceiling
+            line ({ -h, t, -h }, { -h, t, h });   // left wall, upright
+            line ({ h, t, -h }, { h, t, h });     // right wall
+            line ({ -h, -h, t }, { -h, h, t });   // left wall, along
+            line ({ h, -h, t }, { h, h, t });     // right wall
+            line ({ t, h, -h }, { t, h, h });     // front wall, upright
+            line ({ -h, h, t }, { h, h, t });     // front wall, across
         }
 
         floorCircles();
@@ -79,7 +64,12 @@ public:
 private:
     juce::Colour colour (const juce::String& name) const { return kit.style.colour (name, appearance); }
 
-    juce::Point<float> at (Vector p) const { return projection.toPicture (p) * (float) size; }
+    // The room is drawn where the 3-D view's camera shows it, so the sprites stand in it.
+    juce::Point<float> at (Vector p) const
+    {
+        const auto inViewport = projection::toViewport (projection::toView (p)) * (double) size;
+        return { (float) inViewport.x, (float) inViewport.y };
+    }
 
     juce::Path polygon (std::initializer_list<Vector> corners) const
     {
@@ -107,9 +97,9 @@ private:
         depth scale makes them ellipses. The room's floor clips the outer ones. */
     void floorCircles()
     {
-        const auto h = RoomProjection::halfSize;
+        const auto h = projection::sceneHalfSize;
         juce::Graphics::ScopedSaveState clip (canvas.g);
-        canvas.g.reduceClipRegion (polygon ({ fromScene (-h, -h, -h), fromScene (h, -h, -h), fromScene (h, h, -h), fromScene (-h, h, -h) }));
+        canvas.g.reduceClipRegion (polygon ({ { -h, -h, -h }, { h, -h, -h }, { h, h, -h }, { -h, h, -h } }));
         canvas.g.setColour (colour ("groundAccent"));
 
         for (int radius = 1; radius <= 4; ++radius)
@@ -118,8 +108,8 @@ private:
 
             for (size_t i = 0; i < points.size(); ++i)
             {
-                const auto angle = juce::MathConstants<float>::twoPi * (float) i / (float) points.size();
-                points[i] = at (fromScene ((float) radius * std::sin (angle), (float) radius * std::cos (angle), -h));
+                const auto angle = juce::MathConstants<double>::twoPi * (double) i / (double) points.size();
+                points[i] = at ({ radius * std::sin (angle), radius * std::cos (angle), -h });
             }
 
             canvas.g.strokePath (closedOutline (points), juce::PathStrokeType (kit.style.length ("thinLine") * canvas.unit));
@@ -128,7 +118,6 @@ private:
 
     const DrawingKit& kit;
     const Appearance appearance;
-    const RoomProjection projection;
     Canvas canvas;
 };
 } // namespace

@@ -1,5 +1,4 @@
 #include "ValueViewFixture.h"
-#include "Waiting.h"
 #include "core/ConfigStateIds.h"
 #include "editor/AboutBGView.h"
 #include "editor/BackgroundImageView.h"

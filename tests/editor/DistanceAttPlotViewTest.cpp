@@ -1,8 +1,8 @@
 #include "DesktopInput.h"
 #include "HostAutomation.h"
 #include "ValueViewFixture.h"
-#include "Waiting.h"
 #include "editor/DistanceAttPlotView.h"
+#include "support/MessagePump.h"
 
 using namespace tessaline;
 using namespace tessaline::ParameterIds;
@@ -196,6 +196,6 @@ TEST_F (PlotAutomationTest, automationFromAnotherThreadReachesThePlotOnTheMessag
                                                             { manager.getParameter (DistanceEqGainAttCurve()), 2.0f } });   // Off
     EXPECT_EQ (heapCalls, klvtest::AllocationCount {});
     EXPECT_TRUE (eq.getStartHandle().isVisible()) << "nothing changed on the automation's thread";
-    EXPECT_TRUE (klvtest::runLoopUntil ([&] { return ! eq.getStartHandle().isVisible(); }));
+    EXPECT_TRUE (klvtest::pumpMessagesUntil ([&] { return ! eq.getStartHandle().isVisible(); }));
     EXPECT_NEAR (fractionsOf (eq.getStartHandle()).x, 2.0f / maxDistance, 1.0f / width);
 }

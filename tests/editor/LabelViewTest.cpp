@@ -1,11 +1,11 @@
 #include "DesktopInput.h"
 #include "ValueViewFixture.h"
-#include "Waiting.h"
 #include "editor/AzimuthLabelView.h"
 #include "editor/GenericLabelView.h"
 #include "editor/RadianLabelView.h"
 #include "editor/RadiusLabelView.h"
 #include "editor/ScaleLabelView.h"
+#include "support/MessagePump.h"
 
 #include <cmath>
 
@@ -47,7 +47,7 @@ namespace
         void leaveWith (int keyCode)
         {
             editor()->keyPressed (juce::KeyPress (keyCode));
-            ASSERT_TRUE (klvtest::runLoopUntil ([this] { return ! label.isEditing(); })) << "the editor stays open";
+            ASSERT_TRUE (klvtest::pumpMessagesUntil ([this] { return ! label.isEditing(); })) << "the editor stays open";
         }
 
         Label label;
@@ -82,21 +82,21 @@ TEST_F (LabelViewTest, theTextFollowsTheParameterExceptWhileEditing)
 {
     Shown<GenericLabelView> shown (manager, MasterGain());
     manager.setValue (MasterGain(), -6.0f);
-    EXPECT_TRUE (klvtest::runLoopUntil ([&] { return shown.label.getLabel().getText() == "-6.0dB"; }));
+    EXPECT_TRUE (klvtest::pumpMessagesUntil ([&] { return shown.label.getLabel().getText() == "-6.0dB"; }));
 
     shown.input.click (centre);
     manager.setValue (MasterGain(), 2.0f);
     klvtest::pumpMessages (100);
     EXPECT_EQ (shown.editor()->getText(), "-6.0dB");
     shown.leaveWith (juce::KeyPress::escapeKey);
-    EXPECT_TRUE (klvtest::runLoopUntil ([&] { return shown.label.getLabel().getText() == "2.0dB"; }));
+    EXPECT_TRUE (klvtest::pumpMessagesUntil ([&] { return shown.label.getLabel().getText() == "2.0dB"; }));
 }
 
 TEST_F (LabelViewTest, openingAndClosingTheEditorWithoutTypingWritesNothing)
 {
     Shown<GenericLabelView> shown (manager, MasterGain());
     manager.setValue (MasterGain(), -6.04f);
-    ASSERT_TRUE (klvtest::runLoopUntil ([&] { return shown.label.getLabel().getText() == "-6.0dB"; }));
+    ASSERT_TRUE (klvtest::pumpMessagesUntil ([&] { return shown.label.getLabel().getText() == "-6.0dB"; }));
     const auto writesBefore = host.writes (MasterGain());
 
     for (auto key : { juce::KeyPress::returnKey, juce::KeyPress::escapeKey })
@@ -214,7 +214,7 @@ TEST_F (LabelViewTest, sphericalLabelsEditTheGroupPosition)
     EXPECT_NEAR (degrees (manager.getAzimuth()), -160.0f, 0.05f);
 
     manager.setPosition ({ 1.0, 1.0, 1.0 });
-    ASSERT_TRUE (klvtest::runLoopUntil ([&] { return std::abs (manager.getRadius() - 1.7320508f) < 1.0e-3f; }));
+    ASSERT_TRUE (klvtest::pumpMessagesUntil ([&] { return std::abs (manager.getRadius() - 1.7320508f) < 1.0e-3f; }));
     radius.type ("10", juce::KeyPress::returnKey);   // the largest radius: towards a corner, the corner
     EXPECT_NEAR (manager.getRadius(), 5.196152f, 1.0e-3f);
 

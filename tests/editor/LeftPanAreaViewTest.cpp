@@ -1,9 +1,9 @@
 #include "DesktopInput.h"
 #include "HostAutomation.h"
 #include "ValueViewFixture.h"
-#include "Waiting.h"
 #include "editor/LeftPanAreaView.h"
 #include "editor/PanAreaMapping.h"
+#include "support/MessagePump.h"
 
 #include <EditorData.h>
 
@@ -430,6 +430,6 @@ TEST_F (PanAreaAutomationTest, aConfigurationChangeFromAnotherThreadRebuildsLate
           { manager.getParameter (OutputChannelConfig()), (float) getConfigChoiceIndex (stereo, true) } });
     EXPECT_EQ (heapCalls, klvtest::AllocationCount {});
     EXPECT_NE (view.getSourceGroup(), nullptr) << "nothing changed on the host's thread";
-    EXPECT_TRUE (klvtest::runLoopUntil ([&] { return view.getAmbisonicVisualizer() != nullptr; }));
-    EXPECT_TRUE (klvtest::runLoopUntil ([&] { return view.getSpeakerGroup()->speakers.size() == 2; }));
+    EXPECT_TRUE (klvtest::pumpMessagesUntil ([&] { return view.getAmbisonicVisualizer() != nullptr; }));
+    EXPECT_TRUE (klvtest::pumpMessagesUntil ([&] { return view.getSpeakerGroup()->speakers.size() == 2; }));
 }

@@ -1,8 +1,8 @@
 #include "DesktopInput.h"
 #include "ValueViewFixture.h"
-#include "Waiting.h"
 #include "editor/DistanceAttLinkSwitch.h"
 #include "editor/ScaleLinkSwitch.h"
+#include "support/MessagePump.h"
 #include "trellis/Rendering.h"
 
 using namespace tessaline;
@@ -103,10 +103,10 @@ TEST_F (LinkSwitchTest, thePictureFollowsTheParameterAtTheNextTick)
     shown.click();
     EXPECT_TRUE (manager.getBoolValue (WidthHeightLink()));
     EXPECT_FALSE (shown.view.isShowingOn());   // not at once
-    EXPECT_TRUE (klvtest::runLoopUntil ([&] { return shown.view.isShowingOn(); }));
+    EXPECT_TRUE (klvtest::pumpMessagesUntil ([&] { return shown.view.isShowingOn(); }));
 
     manager.setBoolValue (WidthHeightLink(), false);   // as the host would
-    EXPECT_TRUE (klvtest::runLoopUntil ([&] { return ! shown.view.isShowingOn(); }));
+    EXPECT_TRUE (klvtest::pumpMessagesUntil ([&] { return ! shown.view.isShowingOn(); }));
 }
 
 TEST_F (LinkSwitchTest, anIdThatNamesNoParameterShowsOffAndSwitchesNothing)

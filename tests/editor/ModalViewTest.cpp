@@ -1,6 +1,6 @@
 #include "DesktopInput.h"
-#include "Waiting.h"
 #include "editor/ModalView.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -73,17 +73,17 @@ TEST (ModalView, takesTheContextOverTheSceneWithoutItsRendererAndLetsItGo)
     scene->setBounds (window.getLocalBounds());
     window.addAndMakeVisible (*scene);
     klvtest::DesktopInput shown (window);
-    ASSERT_TRUE (klvtest::runLoopUntil ([&] { return renderer.frames > 2; })) << "the scene never rendered";
+    ASSERT_TRUE (klvtest::pumpMessagesUntil ([&] { return renderer.frames > 2; })) << "the scene never rendered";
 
     auto modal = std::make_unique<DrawnModal> (configState, context, renderer);
     modal->setBounds (window.getLocalBounds());
     window.addAndMakeVisible (*modal);
-    ASSERT_TRUE (klvtest::runLoopUntil ([&] { return modal->paints > 0; })) << "the modal was never drawn";
+    ASSERT_TRUE (klvtest::pumpMessagesUntil ([&] { return modal->paints > 0; })) << "the modal was never drawn";
 
     for (int frame = 2; frame <= 4; ++frame)   // a few frames more, each painted through the context
     {
         modal->repaint();
-        ASSERT_TRUE (klvtest::runLoopUntil ([&] { return modal->paints >= frame; })) << "the modal was drawn only once";
+        ASSERT_TRUE (klvtest::pumpMessagesUntil ([&] { return modal->paints >= frame; })) << "the modal was drawn only once";
     }
 
     EXPECT_EQ (context.getTargetComponent(), modal.get());

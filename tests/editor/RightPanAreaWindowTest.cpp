@@ -50,14 +50,6 @@ juce::Point<int> pixelOf (const juce::Vector3D<double>& scenePoint)
     return view.getPosition() + inView.toInt();
 }
 
-juce::String at (juce::Point<int> p)  { return juce::String (p.x) + "," + juce::String (p.y); }
-
-void expectSucceeded (const HostRun& run)
-{
-    ASSERT_EQ (run.exitCode, 0) << run.err;
-    ASSERT_TRUE (run.results.isArray()) << run.out;
-}
-
 /** The colour in the middle of the group handle's atlas cell, as klvgui names colours. */
 juce::String handleColour()
 {

@@ -9,11 +9,8 @@ namespace klvtest
     the camera's projection on a viewport of width x width from the bottom left. */
 inline juce::Point<float> windowPositionOf (const juce::Vector3D<double>& p, float width, float height)
 {
-    const auto m = tessaline::SceneProjection::getProjectionMatrix() * tessaline::SceneProjection::getViewMatrix();
-    const auto clip = [&] (int i) { return m.mat[i] * p.x + m.mat[4 + i] * p.y + m.mat[8 + i] * p.z + m.mat[12 + i]; };
-    const auto x = (clip (0) / clip (3) + 1.0) / 2.0 * width;
-    const auto yUp = (clip (1) / clip (3) + 1.0) / 2.0 * width;
-    return { (float) x, (float) (height - yUp) };
+    const auto inViewport = tessaline::SceneProjection::toViewport (p);
+    return { (float) (inViewport.x * width), (float) (height - width + inViewport.y * width) };
 }
 
 } // namespace klvtest

@@ -102,4 +102,26 @@ TEST (SceneProjection, ScenePointsMapToViewSpace)
     EXPECT_LT (SceneProjection::getWindowDepth ({ 0, 0, -4.2 }), 1.0f);
 }
 
+TEST (SceneProjection, ViewPointsLandInTheViewportFromItsTopLeft)
+{
+    // The camera sits 6 in front of the back plane; its frustum is +-3 wide at 5.9 and ends at 13.
+    struct Case { juce::Vector3D<double> view; double x, y, depth; };
+    const Case cases[] {
+        { { 0, 0, -4.2 },  0.5,    0.5,    0.77188 },  // the middle of the front wall
+        { { -3, 3, -4.2 }, 0.2108, 0.2108, 0.77188 },  // its top left corner
+        { { 3, -3, 0 },    0.9917, 0.9917, 0.03052 },  // the back plane's bottom right corner
+        { { 0, 0, 0.1 },   0.5,    0.5,    0.0 },      // on the near plane
+        { { 0, 0, -7 },    0.5,    0.5,    1.0 },      // on the far plane
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto actual = SceneProjection::toViewport (c.view);
+        EXPECT_NEAR (actual.x, c.x, 1.0e-4);
+        EXPECT_NEAR (actual.y, c.y, 1.0e-4);
+        EXPECT_NEAR (actual.z, c.depth, 1.0e-4);
+        EXPECT_FLOAT_EQ (SceneProjection::getWindowDepth (c.view), (float) actual.z);
+    }
+}
+
 } // namespace

@@ -1,9 +1,9 @@
 #include "HostAutomation.h"
 #include "ValueViewFixture.h"
-#include "Waiting.h"
 #include "editor/ChannelConfigSelect.h"
 #include "editor/DistanceAttSelectView.h"
 #include "support/BusLayouts.h"
+#include "support/MessagePump.h"
 #include "trellis/Rendering.h"
 
 #include <EditorData.h>
@@ -219,8 +219,8 @@ TEST_F (SelectorAutomationTest, automationMovesTheSelectionLaterOnTheMessageThre
 
     // From here on, whatever reaches the host comes from the selectors.
     klvtest::GestureRecorder host (processor);
-    EXPECT_TRUE (klvtest::runLoopUntil ([&] { return output.getComboBox().getText() == "Stereo"; }));
-    EXPECT_TRUE (klvtest::runLoopUntil ([&] { return curve.getComboBox().getText() == "Linear"; }));
+    EXPECT_TRUE (klvtest::pumpMessagesUntil ([&] { return output.getComboBox().getText() == "Stereo"; }));
+    EXPECT_TRUE (klvtest::pumpMessagesUntil ([&] { return curve.getComboBox().getText() == "Linear"; }));
     settleBoxes();
 
     EXPECT_EQ (host.begins (OutputChannelConfig()) + host.begins (DistanceGainAttCurve()), 0);

@@ -1,9 +1,9 @@
 #include "DesktopInput.h"
 #include "ValueViewFixture.h"
-#include "Waiting.h"
 #include "editor/MasterGainSliderView.h"
 #include "editor/TranscodingQualitySlider.h"
 #include "support/AllocationCounter.h"
+#include "support/MessagePump.h"
 
 #include <EditorData.h>
 
@@ -157,5 +157,5 @@ TEST_F (OrderStripTest, automationFromAnotherThreadReachesTheStripOnTheMessageTh
 
     EXPECT_EQ (heapCalls, klvtest::AllocationCount {});
     EXPECT_TRUE (strip.getShownImage() == gauge (7));   // nothing changed on the automation's thread
-    EXPECT_TRUE (klvtest::runLoopUntil ([&] { return strip.getShownImage() == gauge (3); }));
+    EXPECT_TRUE (klvtest::pumpMessagesUntil ([&] { return strip.getShownImage() == gauge (3); }));
 }

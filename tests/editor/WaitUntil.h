@@ -7,24 +7,20 @@
 namespace klvtest
 {
 
-/** Runs the message loop until the condition holds; fails the test after the deadline. */
+/** Runs the message loop until the condition holds; fails the test, naming what it waited
+    for, when the bound passes first. Its conditions often capture the screen, which holds
+    the loop: between two looks the loop runs long enough for the window's repaint timer to
+    fire and a frame to reach the screen, or two looks can agree on a frame gone stale. */
 template <typename Condition>
-bool waitUntil (Condition&& condition, const juce::String& what, int timeoutMilliseconds = 30000)
+bool waitUntil (Condition&& condition, const juce::String& what)
 {
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+    constexpr int stepMilliseconds = 10;
 
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > deadline)
-        {
-            ADD_FAILURE() << "timed out waiting for " << what;
-            return false;
-        }
+    if (pumpMessagesUntil (std::forward<Condition> (condition), patienceMilliseconds, stepMilliseconds))
+        return true;
 
-        pumpMessages (10);
-    }
-
-    return true;
+    ADD_FAILURE() << "timed out waiting for " << what;
+    return false;
 }
 
 } // namespace klvtest

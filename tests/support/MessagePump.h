@@ -38,9 +38,10 @@ inline void runWaitingMessages()
 }
 
 /** Runs the message loop on this (message) thread until the condition holds, or until
-    the bound passes; true when it held. The verdict is the condition's, never the time. */
+    the bound passes; true when it held. The verdict is the condition's, never the time.
+    The loop runs for at least the step between two looks at the condition. */
 template <typename Condition>
-bool pumpMessagesUntil (Condition&& condition, int boundMilliseconds = patienceMilliseconds)
+bool pumpMessagesUntil (Condition&& condition, int boundMilliseconds = patienceMilliseconds, int stepMilliseconds = 1)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) boundMilliseconds;
 
@@ -49,7 +50,7 @@ bool pumpMessagesUntil (Condition&& condition, int boundMilliseconds = patienceM
         if (juce::Time::getMillisecondCounter() >= end)
             return false;
 
-        pumpMessages (1);
+        pumpMessages (stepMilliseconds);
     }
 
     return true;

@@ -25,14 +25,6 @@ namespace
     // The 2-D pan area and the 3-D view of the basic window.
     const juce::Rectangle<int> panArea { 160, 23, 344, 344 }, sceneView { 525, 23, 344, 344 };
 
-    void expectSucceeded (const HostRun& run)
-    {
-        ASSERT_EQ (run.exitCode, 0) << run.err;
-        ASSERT_TRUE (run.results.isArray()) << run.out;
-    }
-
-    juce::String at (juce::Point<int> p)   { return juce::String (p.x) + "," + juce::String (p.y); }
-
     /** What a host's audio thread must never get from the plug-in: a sample that is not
         finite, a click beyond its fades at a switch, a heap call of its library. */
     void expectPlayedCleanly (const juce::var& played)

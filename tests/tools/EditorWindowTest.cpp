@@ -11,16 +11,6 @@ using namespace klvtest;
 
 namespace
 {
-    void expectSucceeded (const HostRun& run)
-    {
-        ASSERT_EQ (run.exitCode, 0) << run.err;
-        ASSERT_TRUE (run.results.isArray()) << run.out;
-    }
-
-    juce::Point<int> sizeIn (const juce::var& result)   { return { (int) result["width"], (int) result["height"] }; }
-
-    constexpr juce::Point<int> basicSize { 1030, 658 }, advancedSize { 1407, 853 };
-
     // A bare patch of the bottom panel, at the same place in both layouts: once it shows the
     // panel's colour, the application has laid out and drawn.
     constexpr juce::Point<int> panelPatch { 700, 480 };
@@ -28,14 +18,6 @@ namespace
     juce::String panel (artwork::Appearance appearance)
     {
         return artwork::StyleSheet (juce::File (KLV_STYLE_SHEET).loadFileAsString()).colour ("panel", appearance).toDisplayString (false);
-    }
-
-    juce::String at (juce::Point<int> p)   { return juce::String (p.x) + "," + juce::String (p.y); }
-
-    void expectAllReached (const HostRun& run, const juce::String& action)
-    {
-        for (const auto& result : run.steps (action))
-            EXPECT_TRUE ((bool) result["reached"]) << action << " " << juce::JSON::toString (result, true);
     }
 }
 

@@ -4,15 +4,6 @@
 
 using namespace klvtest;
 
-namespace
-{
-    void expectSucceeded (const HostRun& run)
-    {
-        ASSERT_EQ (run.exitCode, 0) << run.err;
-        ASSERT_TRUE (run.results.isArray()) << run.out;
-    }
-}
-
 TEST (KlvGui, opensTheEditorInAWindowLooksAtItAndClosesIt)
 {
     const auto screenshot = guiArtefact ("open.png");

@@ -11,12 +11,6 @@ using namespace klvtest;
 
 namespace
 {
-    void expectSucceeded (const HostRun& run)
-    {
-        ASSERT_EQ (run.exitCode, 0) << run.err;
-        ASSERT_TRUE (run.results.isArray()) << run.out;
-    }
-
     float valueOf (const juce::var& getResult)   { return getResult["text"].toString().getFloatValue(); }
 
     // The basic window, 1030 x 658: the pan area is a square of 0.955 of its column, 35 % of
@@ -25,8 +19,6 @@ namespace
     constexpr float panAreaWidth = 0.955f * 0.35f * 1030.0f;
     const juce::Point<int> panAreaCentre { 332, 195 }, outputSelector { 949, 386 };
     constexpr float sceneSize = 6.0f;
-
-    juce::String at (juce::Point<int> p)   { return juce::String (p.x) + "," + juce::String (p.y); }
 
     bool isDark (juce::Colour c)   { return c.getPerceivedBrightness() < 0.3f; }
 
@@ -39,12 +31,6 @@ namespace
     {
         const auto area = juce::Rectangle<int> (32, 32).withCentre (near);
         return { "--wait-for-colour", at (area.getPosition()) + ",32,32", condition };
-    }
-
-    void expectAllReached (const HostRun& run, const juce::String& action)
-    {
-        for (const auto& result : run.steps (action))
-            EXPECT_TRUE ((bool) result["reached"]) << action << " " << juce::JSON::toString (result, true);
     }
 }
 

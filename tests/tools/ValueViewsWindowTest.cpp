@@ -27,14 +27,6 @@ namespace
 
     const juce::Colour pink { 0xffff9898 };
 
-    void expectSucceeded (const HostRun& run)
-    {
-        ASSERT_EQ (run.exitCode, 0) << run.err;
-        ASSERT_TRUE (run.results.isArray()) << run.out;
-    }
-
-    juce::String at (juce::Point<int> p)   { return juce::String (p.x) + "," + juce::String (p.y); }
-
     /** A parameter's value in its own units, from the host's normalised value. */
     double valueOf (const juce::var& parameter, double low, double high)
     {

@@ -29,8 +29,6 @@ namespace
                                handleWithXAt1_5 { 424, 193, 4, 4 }, yawIndicatorAt90 { 152, 740, 6, 2 },
                                endOfBinauralName { 955, 380, 20, 14 }, densityKnob { 1276, 263, 40, 40 };
 
-    constexpr juce::Point<int> basicSize { 1030, 658 }, advancedSize { 1407, 853 };
-
     const artwork::StyleSheet& style()
     {
         static const artwork::StyleSheet sheet (juce::File (KLV_STYLE_SHEET).loadFileAsString());
@@ -39,15 +37,7 @@ namespace
 
     juce::Colour panel (Appearance appearance)     { return style().colour ("panel", appearance); }
 
-    void expectSucceeded (const HostRun& run)
-    {
-        ASSERT_EQ (run.exitCode, 0) << run.err;
-        ASSERT_TRUE (run.results.isArray()) << run.out;
-    }
-
-    juce::String at (juce::Point<int> p)                { return juce::String (p.x) + "," + juce::String (p.y); }
     juce::String sizeText (juce::Point<int> size)       { return juce::String (size.x) + "x" + juce::String (size.y); }
-    juce::Point<int> sizeIn (const juce::var& result)   { return { (int) result["width"], (int) result["height"] }; }
 
     juce::String within (juce::Rectangle<int> area)
     {
@@ -69,11 +59,6 @@ namespace
         return { "--click", at (label), "--type", text, "--key", "Return" };
     }
 
-    void expectAllReached (const HostRun& run, const juce::String& action)
-    {
-        for (const auto& result : run.steps (action))
-            EXPECT_TRUE ((bool) result["reached"]) << action << " " << juce::JSON::toString (result, true);
-    }
 
     /** The sizes the window took, as klvgui reports them with a wait: "1407x853 1030x658". */
     juce::String sizesIn (const juce::var& result)

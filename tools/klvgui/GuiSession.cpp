@@ -6,17 +6,12 @@
 #include "klvhost/ParameterControl.h"
 #include "klvhost/PluginIdentity.h"
 #include "klvhost/StateFile.h"
+#include "support/MessagePump.h"
 #include "support/ProcessStatus.h"
 #include "tools/HostedState.h"
 
 #include <ctime>
 #include <set>
-
-namespace juce
-{
-// The framework's Linux message loop step.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace tessaline::gui
 {
@@ -48,17 +43,7 @@ namespace
     template <typename Condition>
     bool runLoopUntil (Condition&& condition)
     {
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-
-        while (! condition())
-        {
-            if (millisecondsSince (start) > GuiSession::timeoutMs)
-                return false;
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
-        }
-
-        return true;
+        return klvtest::pumpMessagesUntil (std::forward<Condition> (condition), GuiSession::timeoutMs);
     }
 
     /** The plug-in's saved state and its editor-settings document. */

@@ -6,8 +6,7 @@
 #include "klvhost/PluginIdentity.h"
 #include "klvhost/Renderer.h"
 #include "klvhost/StateFile.h"
-
-#include <iostream>
+#include "klvhost/ToolMain.h"
 
 using namespace tessaline::host;
 
@@ -41,7 +40,6 @@ namespace
         return {};
     }
 
-    /** Runs every step and returns one result per step, each tagged with its step. */
     juce::var runSession (const CommandLine& commandLine)
     {
         const auto initial = commandLine.initialSettings();
@@ -50,16 +48,8 @@ namespace
         // Renders count the heap calls of the plug-in's own library.
         if (! ModuleHeapCalls::watchModuleIn (host.getBundle().getFullPathName().toStdString()))
             throw HostError ("cannot find the plug-in's library among the loaded ones: " + host.getBundle().getFullPathName());
-        juce::Array<juce::var> results;
 
-        for (const auto& action : commandLine.actions)
-        {
-            auto result = run (action, host);
-            result.getDynamicObject()->setProperty ("action", action.name);
-            results.add (result);
-        }
-
-        return results;
+        return runSteps (commandLine.actions, [&] (const Action& action) { return run (action, host); });
     }
 }
 
@@ -68,22 +58,5 @@ int main (int argc, char* argv[])
     // This thread is the host's message thread; on Linux the plug-in runs its own.
     const juce::ScopedJuceInitialiser_GUI framework;
 
-    try
-    {
-        const auto commandLine = CommandLine::parse (juce::StringArray (argv + 1, argc - 1));
-
-        if (commandLine.helpRequested)
-        {
-            std::cout << CommandLine::usage();
-            return 0;
-        }
-
-        std::cout << juce::JSON::toString (runSession (commandLine)) << std::endl;
-        return 0;
-    }
-    catch (const std::exception& error)
-    {
-        std::cerr << "klvhost: " << error.what() << std::endl;
-        return 1;
-    }
+    return runTool<CommandLine> ("klvhost", argc, argv, runSession);
 }

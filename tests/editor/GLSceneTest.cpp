@@ -279,8 +279,9 @@ TEST (GLScene, SpeakersFollowTheOutput)
 }
 
 /** The middle of the pixels the ambisonic marker and its sphere cover, after the screen
-    shows the scene turned by the rotation. */
-juce::Point<float> markerCentre (SceneWindow& window, RotationAngles rotation, const juce::String& artefact)
+    shows the scene turned by the rotation, which moves it from where it was shown before. */
+juce::Point<float> markerCentre (SceneWindow& window, RotationAngles rotation, const juce::String& artefact,
+                                 juce::Point<float> shownBefore = { -1.0f, -1.0f })
 {
     window.scene->updateSharedState ([&] (GLSceneState& s)
     {
@@ -294,7 +295,8 @@ juce::Point<float> markerCentre (SceneWindow& window, RotationAngles rotation, c
     juce::Point<float> centre;
     juce::Image shot;
 
-    // Frames keep coming until two captures in a row agree.
+    // Frames keep coming until two captures in a row agree on a new place: captures hold the
+    // message loop, so two of them can show the same frame from before the rotation.
     juce::Point<float> previous { -1.0f, -1.0f };
     waitUntil ([&]
     {
@@ -311,7 +313,7 @@ juce::Point<float> markerCentre (SceneWindow& window, RotationAngles rotation, c
                 }
 
         const auto found = count > 500 ? (sum / (double) count).toFloat() : juce::Point<float> (-2.0f, -2.0f);
-        const auto settled = found == previous && count > 500;
+        const auto settled = found == previous && count > 500 && found != shownBefore;
         previous = found;
         centre = found;
         return settled;
@@ -327,10 +329,10 @@ TEST (GLScene, AmbisonicMarkerTurnsRightAndLiftsItsFrontWithPositiveAngles)
 
     // The marker lies mostly in front of its middle: turning the front shifts its pixels.
     const auto level = markerCentre (window, {}, "gl-scene-ambisonic.png");
-    const auto lifted = markerCentre (window, { 0.0f, 0.6f, 0.0f }, "gl-scene-ambisonic-pitch.png");
-    const auto lowered = markerCentre (window, { 0.0f, -0.6f, 0.0f }, "gl-scene-ambisonic-negative-pitch.png");
-    const auto right = markerCentre (window, { 0.6f, 0.0f, 0.0f }, "gl-scene-ambisonic-yaw.png");
-    const auto left = markerCentre (window, { -0.6f, 0.0f, 0.0f }, "gl-scene-ambisonic-negative-yaw.png");
+    const auto lifted = markerCentre (window, { 0.0f, 0.6f, 0.0f }, "gl-scene-ambisonic-pitch.png", level);
+    const auto lowered = markerCentre (window, { 0.0f, -0.6f, 0.0f }, "gl-scene-ambisonic-negative-pitch.png", lifted);
+    const auto right = markerCentre (window, { 0.6f, 0.0f, 0.0f }, "gl-scene-ambisonic-yaw.png", lowered);
+    const auto left = markerCentre (window, { -0.6f, 0.0f, 0.0f }, "gl-scene-ambisonic-negative-yaw.png", right);
 
     EXPECT_LT (lifted.y, lowered.y - 2.0f);
     EXPECT_GT (right.x, left.x + 2.0f);

@@ -16,7 +16,6 @@ namespace
 {
     constexpr float attenuationGap = 0.0001f;
     constexpr double largestRadius = 5.196152422706632;   // 3 * sqrt (3): centre to a corner of the scene
-    constexpr double sceneHalfSize = 3.0;
 
     juce::String wholeDegrees (double radians)
     {

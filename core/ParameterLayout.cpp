@@ -2,6 +2,7 @@
 
 #include "core/ChannelConfigs.h"
 #include "core/ParameterIds.h"
+#include "core/PositionMath.h"
 #include "core/UnautomatableParameter.h"
 
 namespace tessaline
@@ -89,9 +90,10 @@ juce::AudioProcessorValueTreeState::ParameterLayout ApvtsManager::createParamete
     add<Float> (parameters, MasterGain(), "Master Gain", Range (-20.0f, 12.0f), 0.0f, formatted ("%0.1f", "dB"));
     add<juce::AudioParameterInt> (parameters, TranscodingOrder(), "Transcoding Ambisonic Order", 1, 7, 7);
 
-    add<Float> (parameters, Panner3D_X(), "X", Range (-3.0f, 3.0f), 0.0f, formatted ("%0.2f"));
-    add<Float> (parameters, Panner3D_Y(), "Y", Range (-3.0f, 3.0f), 0.0f, formatted ("%0.2f"));
-    add<Float> (parameters, Panner3D_Z(), "Z", Range (-3.0f, 3.0f), 0.0f, formatted ("%0.2f"));
+    const Range position ((float) -sceneHalfSize, (float) sceneHalfSize);
+    add<Float> (parameters, Panner3D_X(), "X", position, 0.0f, formatted ("%0.2f"));
+    add<Float> (parameters, Panner3D_Y(), "Y", position, 0.0f, formatted ("%0.2f"));
+    add<Float> (parameters, Panner3D_Z(), "Z", position, 0.0f, formatted ("%0.2f"));
 
     add<Float> (parameters, Panner3D_YAW(), "Yaw", Range (-pi, pi), 0.0f, degrees());
     add<Float> (parameters, Panner3D_PITCH(), "Pitch", Range (-pi, pi), 0.0f, degrees());

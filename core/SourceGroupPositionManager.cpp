@@ -2,6 +2,7 @@
 
 #include "core/ChannelConfigs.h"
 #include "core/ParameterIds.h"
+#include "core/PositionMath.h"
 #include "core/RotationMatrixManager.h"
 #include "core/SceneUpdate.h"
 
@@ -12,8 +13,6 @@ namespace tessaline
 
 namespace
 {
-    constexpr double sceneHalfSize = 3.0;
-
     juce::Vector3D<double> rotate (const juce::dsp::Matrix<double>& m, const juce::Vector3D<double>& v)
     {
         return { m (0, 0) * v.x + m (0, 1) * v.y + m (0, 2) * v.z,

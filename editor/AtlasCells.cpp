@@ -5,13 +5,13 @@
 namespace tessaline
 {
 
-namespace
-{
 bool isLfe (SpeakerId kind)
 {
     return tableAt (speakerTable(), kind).isLfe != 0;
 }
 
+namespace
+{
 std::vector<AtlasCell> cellsOfConfig (ChannelConfigId config, AtlasCell (*cellOfKind) (SpeakerId))
 {
     std::vector<AtlasCell> cells;

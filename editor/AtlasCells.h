@@ -16,6 +16,9 @@ struct AtlasCell
     bool operator== (const AtlasCell& other) const { return column == other.column && row == other.row; }
 };
 
+/** Whether a speaker kind is a low-frequency channel, which has no picture of its own. */
+bool isLfe (SpeakerId kind);
+
 /** The cells of the sources' atlas and of the speakers' atlas: the picture of each
     speaker kind, and the few pictures that are no speaker. The LFE kinds map to the
     empty cell: they have no picture. */

@@ -2,6 +2,7 @@
 
 #include "core/ApvtsManager.h"
 #include "core/ParameterIds.h"
+#include "core/PositionMath.h"
 
 #include <EditorData.h>
 
@@ -17,7 +18,6 @@ namespace
     constexpr float pixelsPerHalfUnit = 15.0f;   // 30 pixels of right-plus-up movement make one unit
     constexpr int handleSize = 12;
     constexpr int curveSegments = 128;
-    constexpr double sceneHalfSize = 3.0;
 
     const juce::Colour gainColour (210, 156, 156);
     const juce::Colour eqColour (52, 159, 183);

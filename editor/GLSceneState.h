@@ -21,8 +21,8 @@ struct RotationAngles
 struct GLSceneState
 {
     juce::Vector3D<double> groupPosition;
-    ChannelConfigId outputConfig = 22;
-    ChannelConfigId inputConfig = 2;
+    ChannelConfigId outputConfig = ChannelConfigIds::cube;
+    ChannelConfigId inputConfig = ChannelConfigIds::monoInput;
     std::vector<juce::Vector3D<double>> sourcePositions;
     std::vector<juce::Vector3D<double>> speakerPositions; // unit directions, scene coordinates
     std::vector<SpeakerId> inputSpeakerKinds;

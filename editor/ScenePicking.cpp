@@ -1,12 +1,12 @@
 #include "editor/ScenePicking.h"
 
+#include "core/PositionMath.h"
+
 namespace tessaline::ScenePicking
 {
 
 namespace
 {
-    constexpr double sceneHalfSize = 3.0;
-
     // Where the scene's front plane lies across the width, and the window depths of its
     // back (near) and front (far) planes.
     constexpr double farPlaneStart = 0.212, farPlaneEnd = 0.8;

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "core/PositionMath.h"
 #include "editor/GLSceneState.h"
 
 #include <juce_opengl/juce_opengl.h>
 
 namespace tessaline::SceneProjection
 {
-
-/** Half the side of the scene's room in scene units. */
-constexpr double sceneHalfSize = 3.0;
 
 /** The scene's front-to-back extent in view units. */
 constexpr float depthScale = 4.2f;

@@ -15,7 +15,7 @@ namespace
 {
     constexpr float cellScale = 1.0f / (float) atlasCells::cellsPerSide;
     constexpr int sphereModel = ModelTexts::numModels - 1;    // the marker's models come before it
-    constexpr double floorHeight = -SceneProjection::sceneHalfSize, shadowOffset = 0.1;  // on the floor, a little behind
+    constexpr double floorHeight = -sceneHalfSize, shadowOffset = 0.1;  // on the floor, a little behind
     constexpr int largestTextureSide = 1024;
 
     // Texture coordinates as the framework uploads an image: 0 at its bottom.
@@ -37,11 +37,6 @@ namespace
     void setFlag (const SceneShader::Uniforms::Uniform& uniform, bool on)
     {
         uniform.set ((GLint) (on ? 1 : 0));
-    }
-
-    bool isLfe (SpeakerId kind)
-    {
-        return tableAt (speakerTable(), kind).isLfe != 0;
     }
 
     juce::Matrix3D<float> scaleXY (float factor)

@@ -29,7 +29,7 @@ public:
 
     juce::Image draw()
     {
-        const auto h = projection::sceneHalfSize;
+        const auto h = tessaline::sceneHalfSize;
         canvas.g.fillAll (colour ("ground"));
 
         // The walls, floor and ceiling in slightly different tones, so the room reads
@@ -97,7 +97,7 @@ private:
         depth scale makes them ellipses. The room's floor clips the outer ones. */
     void floorCircles()
     {
-        const auto h = projection::sceneHalfSize;
+        const auto h = tessaline::sceneHalfSize;
         juce::Graphics::ScopedSaveState clip (canvas.g);
         canvas.g.reduceClipRegion (polygon ({ { -h, -h, -h }, { h, -h, -h }, { h, h, -h }, { -h, h, -h } }));
         canvas.g.setColour (colour ("groundAccent"));

@@ -19,9 +19,9 @@ namespace tessaline::host
     own, every automatable parameter of the plug-in takes a random value before each block
     (the framework's VST3 hosting delivers them inside the process call) but for the blocks in
     which a chain fades out or in, while the message thread keeps running and switches the
-    input and output configurations at random moments. The audio thread runs at a pace of its own, at most a few times faster than
-    real time, so that work the plug-in does on its message thread (rebuilding its chain)
-    keeps pace. */
+    input and output configurations at random moments. The audio thread runs at a pace of its
+    own, at most a few times faster than real time, so that work the plug-in does on its
+    message thread (rebuilding its chain) keeps pace. */
 class AutomationSoak
 {
 public:

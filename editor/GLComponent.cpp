@@ -5,11 +5,12 @@
 namespace tessaline
 {
 
-GLComponent::GLComponent (juce::OpenGLContext& contextToUse, juce::Image sourceAtlas, juce::Image speakerAtlas)
+GLComponent::GLComponent (juce::OpenGLContext& contextToUse, juce::Image sourceAtlas, juce::Image speakerAtlas,
+                          ShaderTexts shaderTexts)
     : context (contextToUse),
       sourceAtlasImage (std::move (sourceAtlas)),
       speakerAtlasImage (std::move (speakerAtlas)),
-      renderer (contextToUse)
+      renderer (contextToUse, std::move (shaderTexts))
 {
 }
 

@@ -19,8 +19,10 @@ class GLComponent : public juce::Component,
                     public juce::OpenGLRenderer
 {
 public:
-    /** The atlases are uploaded whenever a context is created for this renderer. */
-    GLComponent (juce::OpenGLContext& context, juce::Image sourceAtlas, juce::Image speakerAtlas);
+    /** The atlases are uploaded, and the shader built from its texts, whenever a context is
+        created for this renderer. */
+    GLComponent (juce::OpenGLContext& context, juce::Image sourceAtlas, juce::Image speakerAtlas,
+                 ShaderTexts shaderTexts = ShaderTexts::embedded());
 
     /** Stops the context from drawing through this renderer if it still does. */
     ~GLComponent() override;

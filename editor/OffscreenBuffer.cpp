@@ -87,6 +87,18 @@ std::array<juce::uint8, 4> OffscreenBuffer::readPixel (juce::Point<int> pixel)
     return rgba;
 }
 
+void OffscreenBuffer::fillFrom (const juce::OpenGLTexture& picture)
+{
+    GLuint pictureBuffer = 0;
+    glGenFramebuffers (1, &pictureBuffer);
+    glBindFramebuffer (GL_READ_FRAMEBUFFER, pictureBuffer);
+    glFramebufferTexture2D (GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture.getTextureID(), 0);
+    glBindFramebuffer (GL_DRAW_FRAMEBUFFER, frameBuffer);
+    glBlitFramebuffer (0, 0, picture.getWidth(), picture.getHeight(), 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    releaseAsRenderingTarget();
+    glDeleteFramebuffers (1, &pictureBuffer);
+}
+
 void OffscreenBuffer::copyToContextTarget()
 {
     glBindFramebuffer (GL_READ_FRAMEBUFFER, frameBuffer);

@@ -32,6 +32,10 @@ public:
     /** RGBA of one pixel, rows from the bottom; zeros when the buffer is not valid. */
     std::array<juce::uint8, 4> readPixel (juce::Point<int> pixel);
 
+    /** Fills the colour with a texture's picture stretched over the whole buffer; the texture's
+        first row at the bottom, as the framework uploads an image. */
+    void fillFrom (const juce::OpenGLTexture& picture);
+
     /** Copies the colour, pixel for pixel, to the bottom left of the context's own target. */
     void copyToContextTarget();
 

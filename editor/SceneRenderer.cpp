@@ -51,8 +51,9 @@ namespace
     }
 }
 
-SceneRenderer::SceneRenderer (juce::OpenGLContext& contextToUse)
-    : context (contextToUse)
+SceneRenderer::SceneRenderer (juce::OpenGLContext& contextToUse, ShaderTexts texts)
+    : context (contextToUse),
+      shaderTexts (std::move (texts))
 {
 }
 
@@ -65,7 +66,7 @@ SceneRenderer::~SceneRenderer()
 void SceneRenderer::initialise (const juce::Image& sourceAtlasImage, const juce::Image& speakerAtlasImage)
 {
     release();
-    shader = SceneShader::createFromEmbeddedTexts (context);
+    shader = SceneShader::createForContext (context, shaderTexts);
 
     if (shader != nullptr)
     {
@@ -110,13 +111,12 @@ std::optional<PickResult> SceneRenderer::render (const GLSceneState& frame, floa
 {
     juce::OpenGLHelpers::clear (juce::Colours::transparentBlack);
     updatePickBuffer (frame, renderScale);
+    drawBackground (frame, renderScale);
 
     std::optional<PickResult> pick;
 
     if (shader != nullptr)
     {
-        drawBackground (frame, renderScale);
-
         // The pick pass runs only while a pick waits. Without a pick buffer it would draw
         // its colours on screen: the pick then waits for a later frame.
         const auto picking = frame.pickRequested && pickBuffer.isValid();
@@ -165,33 +165,12 @@ void SceneRenderer::drawBackground (const GLSceneState& frame, float renderScale
     backgroundBuffer.copyToContextTarget();
 }
 
+// Copied by the frame buffers rather than drawn, so that the room shows without a shader too.
 void SceneRenderer::paintBackground (const juce::Image& picture)
 {
     juce::OpenGLTexture texture;
     texture.loadImage (picture);
-
-    backgroundBuffer.makeCurrentRenderingTarget();
-    glViewport (0, 0, backgroundBuffer.getSize().x, backgroundBuffer.getSize().y);
-    glDisable (GL_DEPTH_TEST);
-    glDisable (GL_BLEND);
-    glActiveTexture (GL_TEXTURE0);
-    texture.bind();
-
-    // The whole picture through the sprites' own path: the quad (+-0.2, which sprites
-    // double) spread over the buffer, the picture as its one cell.
-    shader->use();
-    const auto& u = shader->uniforms;
-    setMatrix (u.projectionMatrix, {});
-    setMatrix (u.viewMatrix, {});
-    setMatrix (u.modelMatrix, scaleXY (2.5f));
-    u.packedSourcesTexture.set ((GLint) 0);
-    u.uvOffset.set (0.0f, 0.0f);
-    u.uvScale.set (1.0f);
-    setFlag (u.renderToOffScreen, false);
-    setFlag (u.renderSpeakers, false);
-    shader->draw (*quadMesh);
-
-    backgroundBuffer.releaseAsRenderingTarget();
+    backgroundBuffer.fillFrom (texture);
     texture.release();
 }
 

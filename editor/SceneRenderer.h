@@ -30,10 +30,11 @@ struct PickResult
 class SceneRenderer
 {
 public:
-    explicit SceneRenderer (juce::OpenGLContext& context);
+    explicit SceneRenderer (juce::OpenGLContext& context, ShaderTexts shaderTexts = ShaderTexts::embedded());
     ~SceneRenderer();
 
-    /** Builds the shader, meshes and atlases. Without a shader, frames draw only the background. */
+    /** Builds the shader, meshes and atlases. Without a shader (a driver may refuse it), frames
+        draw only the background. */
     void initialise (const juce::Image& sourceAtlasImage, const juce::Image& speakerAtlasImage);
 
     /** Deletes every GL object; initialise builds them again. */
@@ -64,6 +65,7 @@ private:
     void resetState();
 
     juce::OpenGLContext& context;
+    const ShaderTexts shaderTexts;
     std::unique_ptr<SceneShader> shader;
     std::unique_ptr<ModelMesh> quadMesh, sphereMesh;
     std::vector<std::unique_ptr<ModelMesh>> markerMeshes;

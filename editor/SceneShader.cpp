@@ -7,6 +7,11 @@ namespace tessaline
 
 using namespace juce::gl;
 
+ShaderTexts ShaderTexts::embedded()
+{
+    return { ModelTexts::getVertexShader(), ModelTexts::getFragmentShader() };
+}
+
 std::unique_ptr<SceneShader> SceneShader::create (juce::OpenGLContext& context, const juce::String& vertexCode, const juce::String& fragmentCode)
 {
     auto program = std::make_unique<juce::OpenGLShaderProgram> (context);
@@ -20,11 +25,11 @@ std::unique_ptr<SceneShader> SceneShader::create (juce::OpenGLContext& context, 
     return std::unique_ptr<SceneShader> (new SceneShader (context, std::move (program)));
 }
 
-std::unique_ptr<SceneShader> SceneShader::createFromEmbeddedTexts (juce::OpenGLContext& context)
+std::unique_ptr<SceneShader> SceneShader::createForContext (juce::OpenGLContext& context, const ShaderTexts& texts)
 {
     return create (context,
-                   juce::OpenGLHelpers::translateVertexShaderToV3 (ModelTexts::getVertexShader()),
-                   juce::OpenGLHelpers::translateFragmentShaderToV3 (ModelTexts::getFragmentShader()));
+                   juce::OpenGLHelpers::translateVertexShaderToV3 (texts.vertex),
+                   juce::OpenGLHelpers::translateFragmentShaderToV3 (texts.fragment));
 }
 
 SceneShader::Uniforms::Uniforms (const juce::OpenGLShaderProgram& p)

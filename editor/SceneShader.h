@@ -10,6 +10,15 @@
 namespace tessaline
 {
 
+/** The texts of the view's shader program, in the compatibility dialect. */
+struct ShaderTexts
+{
+    juce::String vertex, fragment;
+
+    /** The view's own, embedded in the library. */
+    static ShaderTexts embedded();
+};
+
 /** The 3-D view's linked shader program with its uniforms, and the binding of the mesh
     vertex layout to the attributes the program has. */
 class SceneShader
@@ -18,8 +27,8 @@ public:
     /** Null when the texts do not compile or link. The context must be active. */
     static std::unique_ptr<SceneShader> create (juce::OpenGLContext& context, const juce::String& vertexCode, const juce::String& fragmentCode);
 
-    /** The embedded texts as the framework rewrites them for the context's version. */
-    static std::unique_ptr<SceneShader> createFromEmbeddedTexts (juce::OpenGLContext& context);
+    /** The texts as the framework rewrites them for the context's version. */
+    static std::unique_ptr<SceneShader> createForContext (juce::OpenGLContext& context, const ShaderTexts& texts);
 
     void use() const  { program->use(); }
 

@@ -199,9 +199,8 @@ TEST (GLScene, TheFrameworkPaintsTheComponentsOverTheScene)
     window.waitForColourAt (group, juce::Colours::red);
 }
 
-TEST (GLScene, BackgroundFillsTheViewUprightAndChangesWithTheState)
+TEST (GLScene, BackgroundFillsTheViewUprightAndChangesWithTheStateWithOrWithoutAShader)
 {
-    SceneWindow window (300);
     const auto picture = [] (juce::Colour ground, juce::Colour topLeft)
     {
         juce::Image image (juce::Image::ARGB, 512, 512, true);
@@ -212,17 +211,37 @@ TEST (GLScene, BackgroundFillsTheViewUprightAndChangesWithTheState)
         return image;
     };
 
-    for (const auto& [ground, corner] : { std::pair { juce::Colours::orange, juce::Colours::blue },
-                                          std::pair { juce::Colours::white, juce::Colours::red } })
-    {
-        window.scene->updateSharedState ([&] (GLSceneState& s) { s.background = picture (ground, corner); });
+    // A driver may refuse the shader: the room is still drawn, and nothing else is.
+    const struct { const char* name; ShaderTexts texts; bool builds; } shaders[] {
+        { "the view's own shader", ShaderTexts::embedded(), true },
+        { "a fragment shader that does not compile", { ModelTexts::getVertexShader(), "void main() { gl_FragColor = nothing; }" }, false },
+    };
 
-        waitUntil ([&]
+    for (const auto& shader : shaders)
+    {
+        SCOPED_TRACE (shader.name);
+        SceneWindow window (300, testSourceAtlas(), testSpeakerAtlas(), shader.texts);
+        const juce::Vector3D<double> group { 0.0, 0.0, -2.1 };
+        showSources (*window.scene, {}, group);
+        const auto handle = window.positionOf (group).toInt();
+
+        for (const auto& [ground, corner] : { std::pair { juce::Colours::orange, juce::Colours::blue },
+                                              std::pair { juce::Colours::white, juce::Colours::red } })
         {
-            const auto shot = window.capture();
-            return shot.getPixelAt (2, 2) == corner && shot.getPixelAt (146, 35) == corner
-                && shot.getPixelAt (155, 2) == ground && shot.getPixelAt (2, 80) == ground && shot.getPixelAt (297, 297) == ground;
-        }, "the picture over the whole view, its top left at the top left");
+            window.scene->updateSharedState ([&] (GLSceneState& s) { s.background = picture (ground, corner); });
+            juce::Image shot;
+
+            ASSERT_TRUE (waitUntil ([&]
+            {
+                shot = window.capture();
+                return shot.getPixelAt (2, 2) == corner && shot.getPixelAt (146, 35) == corner
+                    && shot.getPixelAt (155, 2) == ground && shot.getPixelAt (2, 80) == ground && shot.getPixelAt (297, 297) == ground;
+            }, "the picture over the whole view, its top left at the top left"));
+
+            EXPECT_EQ (shot.getPixelAt (handle.x, handle.y) == handleColour, shader.builds) << "the handle drawn with the shader only";
+        }
+
+        saveArtefact (window.capture(), juce::String ("gl-scene-background-") + (shader.builds ? "shader" : "no-shader") + ".png");
     }
 }
 

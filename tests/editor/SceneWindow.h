@@ -52,9 +52,10 @@ class SceneWindow : public juce::Component,
                     private juce::Timer
 {
 public:
-    explicit SceneWindow (int size, juce::Image sourceAtlas = testSourceAtlas(), juce::Image speakerAtlas = testSpeakerAtlas())
+    explicit SceneWindow (int size, juce::Image sourceAtlas = testSourceAtlas(), juce::Image speakerAtlas = testSpeakerAtlas(),
+                          tessaline::ShaderTexts shaderTexts = tessaline::ShaderTexts::embedded())
     {
-        scene = std::make_unique<tessaline::GLComponent> (context, std::move (sourceAtlas), std::move (speakerAtlas));
+        scene = std::make_unique<tessaline::GLComponent> (context, std::move (sourceAtlas), std::move (speakerAtlas), std::move (shaderTexts));
         addAndMakeVisible (*scene);
         setBounds (0, 0, size, size);
         scene->attachContextTo (*this);

@@ -157,11 +157,13 @@ TEST_F (ApvtsManagerTest, readersAndTheFrameworksThresholdAgree)
     manager.setIntValue (TranscodingOrder(), 3);
     EXPECT_EQ (manager.getIntValue (TranscodingOrder()), 3);
 
+    // A toggle holds exactly what it shows, whatever normalised value a host writes.
     for (auto normalised : { 0.0f, 0.3f, 0.5f, 0.7f, 1.0f })
     {
         manager.setValueNotifyingHost (WidthHeightLink(), normalised);
         const auto shownOn = manager.getValueText (WidthHeightLink()) == "On";
         EXPECT_EQ (manager.getBoolValue (WidthHeightLink()), shownOn) << normalised;
+        EXPECT_EQ (manager.getNormalisedValue (WidthHeightLink()), shownOn ? 1.0f : 0.0f) << normalised;
     }
 }
 

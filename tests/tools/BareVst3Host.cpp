@@ -1,6 +1,8 @@
 #include "BareVst3Host.h"
 #include "support/MessagePump.h"
 
+#include <public.sdk/source/common/memorystream.h>
+
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -122,6 +124,19 @@ Vst3Instance::Vst3Instance (const std::optional<BusArrangements>& arrangements, 
     ready = component.object->setActive (true) == kResultOk && processor.object->setProcessing (true) == kResultOk;
 }
 
+juce::MemoryBlock Vst3Instance::getState()
+{
+    MemoryStream stream;
+    component.object->getState (&stream);
+    return { stream.getData(), (size_t) stream.getSize() };
+}
+
+bool Vst3Instance::setState (const juce::MemoryBlock& state)
+{
+    MemoryStream stream (const_cast<void*> (state.getData()), (TSize) state.getSize());
+    return component.object->setState (&stream) == kResultOk;
+}
+
 std::optional<BusArrangements> Vst3Instance::getArrangements() const
 {
     BusArrangements arrangements {};
@@ -146,7 +161,8 @@ Vst3Instance::~Vst3Instance()
         component.object->terminate();
 }
 
-bool Vst3Instance::process (HostBus& input, HostBus& output, int numSamples, Vst::IParameterChanges* changes)
+bool Vst3Instance::process (HostBus& input, HostBus& output, int numSamples, Vst::IParameterChanges* changes,
+                            Vst::ProcessContext* transport)
 {
     Vst::ProcessData data;
     data.processMode = Vst::kRealtime;
@@ -156,7 +172,39 @@ bool Vst3Instance::process (HostBus& input, HostBus& output, int numSamples, Vst
     data.inputs = &input.buffers;
     data.outputs = &output.buffers;
     data.inputParameterChanges = changes;
+    data.processContext = transport;
     return processor.object->process (data) == kResultOk;
+}
+
+Vst3Controller::Vst3Controller (Vst3Instance& instance)
+{
+    TUID controllerClass {};
+    auto* factory = instance.module.factory.object;
+
+    if (factory == nullptr || instance.component.object == nullptr
+         || instance.component.object->getControllerClassId (controllerClass) != kResultOk
+         || factory->createInstance (controllerClass, Vst::IEditController::iid, reinterpret_cast<void**> (&controller.object)) != kResultOk
+         || controller.object->initialize (nullptr) != kResultOk)
+        return;
+
+    if (instance.component.object->queryInterface (Vst::IConnectionPoint::iid, reinterpret_cast<void**> (&componentPoint.object)) != kResultOk
+         || controller.object->queryInterface (Vst::IConnectionPoint::iid, reinterpret_cast<void**> (&controllerPoint.object)) != kResultOk)
+        return;
+
+    ready = componentPoint.object->connect (controllerPoint.object) == kResultOk
+         && controllerPoint.object->connect (componentPoint.object) == kResultOk;
+}
+
+Vst3Controller::~Vst3Controller()
+{
+    if (componentPoint.object != nullptr && controllerPoint.object != nullptr)
+    {
+        componentPoint.object->disconnect (controllerPoint.object);
+        controllerPoint.object->disconnect (componentPoint.object);
+    }
+
+    if (controller.object != nullptr)
+        controller.object->terminate();
 }
 
 void fillWithNoise (HostBus& bus, int seed)

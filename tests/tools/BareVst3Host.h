@@ -7,6 +7,8 @@
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivstmessage.h>
 #include <pluginterfaces/vst/ivstparameterchanges.h>
 
 #include <optional>
@@ -105,16 +107,39 @@ namespace klvtest
         Vst3Instance (const std::optional<BusArrangements>& arrangements, const Steinberg::Vst::ProcessSetup& setup);
         ~Vst3Instance();
 
+        /** The component's state, as a host saves it. */
+        juce::MemoryBlock getState();
+
+        /** Hands the component a state, as a host restores one. */
+        bool setState (const juce::MemoryBlock& state);
+
         /** The arrangements the plug-in reports for its main buses. */
         std::optional<BusArrangements> getArrangements() const;
 
-        /** Runs numSamples samples from the start of the buses' buffers. */
-        bool process (HostBus& input, HostBus& output, int numSamples, Steinberg::Vst::IParameterChanges* changes = nullptr);
+        /** Runs numSamples samples from the start of the buses' buffers, with the host's
+            transport when one is given. */
+        bool process (HostBus& input, HostBus& output, int numSamples, Steinberg::Vst::IParameterChanges* changes = nullptr,
+                      Steinberg::Vst::ProcessContext* transport = nullptr);
 
         const Vst3Module module;
         Released<Steinberg::Vst::IComponent> component;
         Released<Steinberg::Vst::IAudioProcessor> processor;
         bool ready = false;
+    };
+
+    /** An instance's edit controller, made by the instance's factory and connected to its
+        component as a host connects them. */
+    class Vst3Controller
+    {
+    public:
+        explicit Vst3Controller (Vst3Instance& instance);
+        ~Vst3Controller();
+
+        Released<Steinberg::Vst::IEditController> controller;
+        bool ready = false;
+
+    private:
+        Released<Steinberg::Vst::IConnectionPoint> componentPoint, controllerPoint;
     };
 
     /** The heap calls that the bundle's library makes on this thread while the function runs. */

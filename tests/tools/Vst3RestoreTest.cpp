@@ -4,8 +4,6 @@
 #include "BareVst3Host.h"
 #include "HostedState.h"
 
-#include <public.sdk/source/common/memorystream.h>
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -17,19 +15,6 @@ using namespace Steinberg;
 namespace
 {
     constexpr int width = 2, blockSize = 256;
-
-    juce::MemoryBlock componentState (Vst3Instance& instance)
-    {
-        MemoryStream stream;
-        instance.component.object->getState (&stream);
-        return { stream.getData(), (size_t) stream.getSize() };
-    }
-
-    bool restore (Vst3Instance& instance, juce::MemoryBlock state)
-    {
-        MemoryStream stream (state.getData(), (TSize) state.getSize());
-        return instance.component.object->setState (&stream) == kResultOk;
-    }
 
     /** One change of every parameter that the state holds, to the value random gives it. */
     ParameterChanges everyParameterAt (const juce::MemoryBlock& state, juce::Random& random)
@@ -53,13 +38,13 @@ TEST (Vst3Restore, aRestoreRacingAParameterStormLosesNothing)
     juce::Random random (31);
 
     // A state whose values and editor settings all differ from the defaults.
-    auto changes = everyParameterAt (componentState (instance), random);
+    auto changes = everyParameterAt (instance.getState(), random);
     ASSERT_TRUE (instance.process (input, output, blockSize, &changes));
-    const auto saved = HostedState::ofComponentState (componentState (instance));
+    const auto saved = HostedState::ofComponentState (instance.getState());
     const auto state = saved.componentStateWith (withSettings (saved.block, true, true));
 
-    ASSERT_TRUE (restore (instance, state));
-    const auto expected = componentState (instance);
+    ASSERT_TRUE (instance.setState (state));
+    const auto expected = instance.getState();
     ASSERT_EQ (savedSetting (HostedState::ofComponentState (expected).block, "isDark"), "1");
 
     {
@@ -76,12 +61,12 @@ TEST (Vst3Restore, aRestoreRacingAParameterStormLosesNothing)
         });
 
         for (int i = 0; i < 200; ++i)
-            EXPECT_TRUE (restore (instance, state));
+            EXPECT_TRUE (instance.setState (state));
 
         stop = true;
         audio.join();
     }
 
-    ASSERT_TRUE (restore (instance, state));
-    EXPECT_EQ (componentState (instance), expected) << "the last restore is what the plug-in saves";
+    ASSERT_TRUE (instance.setState (state));
+    EXPECT_EQ (instance.getState(), expected) << "the last restore is what the plug-in saves";
 }

@@ -58,11 +58,6 @@ namespace
         return count;
     }
 
-    juce::String within (juce::Rectangle<int> area)
-    {
-        return at (area.getPosition()) + "," + juce::String (area.getWidth()) + "," + juce::String (area.getHeight());
-    }
-
     /** Two screenshots, the second once both views have drawn something new: in both the
         views must have followed the automation. */
     juce::StringArray twoScreenshots (const juce::String& name)
@@ -173,4 +168,60 @@ TEST (EditorUnderAudio, twoInstancesPlayWithTheirEditorsOpenAndTheOneLeftKeepsPl
     EXPECT_GT (changedPixels (shots[0], shots[1], panArea), movedPixels) << "the editor left open, or its audio, stood still";
     EXPECT_GT (changedPixels (shots[0], shots[1], sceneView), movedPixels) << "its 3-D view stood still";
     EXPECT_TRUE ((bool) run.step ("wait-for-size")["reached"]) << "the editor left open no longer takes input";
+}
+
+TEST (EditorUnderAudio, onceAHostStopsPlayingTheEditorOpenOrReopenedShowsTheValuesItSets)
+{
+    // The host's values once it stopped playing, X and the gain as a user would set them in
+    // the host's own controls: the read-outs, the knobs, the gain slider and both views must
+    // show them as an editor of an instance that never played does.
+    const juce::StringArray hostValues { "X=0", "Y=1.2", "Z=-0.6", "Master Gain=-6.0dB" };
+    const juce::Rectangle<int> positionPanel { 90, 515, 730, 85 }, gainSlider { 905, 100, 38, 222 }, gainReadOut { 899, 330, 100, 26 };
+    const auto neverPlayed = guiArtefact ("never-played.png");
+
+    const auto setHostValues = [&] (juce::StringArray& steps)
+    {
+        for (const auto& value : hostValues)
+            steps.addArray ({ "--set", value });
+    };
+
+    const auto waitUntilShowingTheHostValues = [&] (juce::StringArray& steps)
+    {
+        for (const auto& area : { positionPanel, gainSlider, gainReadOut, panArea, sceneView })
+            steps.addArray ({ "--wait-for-picture", within (area), neverPlayed.getFullPathName() });
+    };
+
+    // The picture to match: an instance that never played, its editor opened on the values,
+    // taken once every read-out shows its text and the views had time to draw theirs.
+    juce::StringArray steps { "--instance", "2" };
+    setHostValues (steps);
+    steps.add ("--open");
+    steps.addArray (waitForTheReadOuts());
+    steps.addArray ({ "--wait", "1000", "--screenshot", neverPlayed.getFullPathName(), "--close" });
+
+    // Played with automation, then stopped: the host sets its values with the editor open.
+    steps.addArray ({ "--instance", "1", "--play", "4:0", "--open", "--wait", "2000", "--wait-for-change", within (panArea), "--stop" });
+    setHostValues (steps);
+    waitUntilShowingTheHostValues (steps);
+    steps.addArray ({ "--screenshot", guiArtefact ("stopped-and-set.png").getFullPathName(), "--close", "--open" });
+    waitUntilShowingTheHostValues (steps);
+    steps.addArray ({ "--screenshot", guiArtefact ("reopened.png").getFullPathName(), "--get", "X", "--get", "Master Gain", "--close" });
+
+    const auto run = runGui (steps);
+    expectSucceeded (run);
+    expectAllReached (run, "wait-for-colour");
+    expectAllReached (run, "wait-for-change");
+    expectPlayedCleanly (run.step ("stop"));
+
+    const auto pictures = run.steps ("wait-for-picture");
+    ASSERT_EQ (pictures.size(), 10);
+
+    for (int i = 0; i < pictures.size(); ++i)
+        EXPECT_TRUE ((bool) pictures[i]["reached"]) << (i < 5 ? "the open editor" : "the reopened editor") << ", area " << i % 5
+                                                   << ": " << pictures[i]["pixels"].toString() << " pixels differ";
+
+    const auto got = run.steps ("get");
+    ASSERT_EQ (got.size(), 2);
+    EXPECT_EQ (got[0]["text"].toString(), "0.00");
+    EXPECT_EQ (got[1]["text"].toString(), "-6.0dB");
 }

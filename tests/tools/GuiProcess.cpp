@@ -45,4 +45,23 @@ juce::Point<int> sizeIn (const juce::var& result)
     return { (int) result["width"], (int) result["height"] };
 }
 
+juce::String within (juce::Rectangle<int> area)
+{
+    return at (area.getPosition()) + "," + juce::String (area.getWidth()) + "," + juce::String (area.getHeight());
+}
+
+juce::StringArray waitForTheReadOuts()
+{
+    const juce::Rectangle<int> readOuts[] { { 120, 548, 36, 20 }, { 240, 548, 36, 20 }, { 362, 548, 36, 20 },
+                                            { 532, 548, 55, 20 }, { 641, 548, 55, 20 }, { 752, 548, 55, 20 },
+                                            { 900, 333, 96, 20 } };
+    const auto textColour = "ff9898";
+    juce::StringArray steps;
+
+    for (const auto& area : readOuts)
+        steps.addArray ({ "--wait-for-colour", within (area), textColour });
+
+    return steps;
+}
+
 } // namespace klvtest

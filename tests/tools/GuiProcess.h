@@ -31,4 +31,11 @@ juce::String at (juce::Point<int> p);
 /** The window size a step reports. */
 juce::Point<int> sizeIn (const juce::var& result);
 
+/** An area of the window as klvgui's steps take it: "x,y,w,h". */
+juce::String within (juce::Rectangle<int> area);
+
+/** Steps that wait until each read-out of the basic window (the three knobs', X, Y, Z and
+    the master gain's) shows its text, which it does from its first refresh on. */
+juce::StringArray waitForTheReadOuts();
+
 } // namespace klvtest

@@ -81,6 +81,35 @@ TEST (KlvGui, waitsUntilAnAreaOfTheScreenChanges)
     EXPECT_GT ((int) changed["pixels"], 0);
 }
 
+TEST (KlvGui, waitsUntilAnAreaShowsWhatAPictureShowsThere)
+{
+    // A reopened editor comes to show its position panel as the first one did; the dark
+    // appearance's panel never shows in the light one.
+    const auto light = guiArtefact ("light.png"), dark = guiArtefact ("dark.png");
+    const juce::String positionPanel = "90,515,730,85";
+    juce::StringArray steps;
+
+    for (const auto& [setting, picture] : { std::pair { "isDark=1", dark }, std::pair { "isDark=0", light } })
+    {
+        steps.addArray ({ "--config", setting, "--open" });
+        steps.addArray (waitForTheReadOuts());
+        steps.addArray ({ "--screenshot", picture.getFullPathName(), "--close" });
+    }
+
+    steps.addArray ({ "--open", "--wait-for-picture", positionPanel, light.getFullPathName(),
+                      "--wait-for-picture", positionPanel, dark.getFullPathName(), "--close" });
+    const auto run = runGui (steps);
+    expectSucceeded (run);
+    expectAllReached (run, "wait-for-colour");
+
+    const auto pictures = run.steps ("wait-for-picture");
+    ASSERT_EQ (pictures.size(), 2);
+    EXPECT_TRUE ((bool) pictures[0]["reached"]) << juce::JSON::toString (pictures[0], true);
+    EXPECT_EQ ((int) pictures[0]["pixels"], 0);
+    EXPECT_FALSE ((bool) pictures[1]["reached"]);
+    EXPECT_GT ((int) pictures[1]["pixels"], 1000) << "the whole panel differs";
+}
+
 TEST (KlvGui, refusesWhatItCannotDoWithOneErrorLine)
 {
     const struct { juce::StringArray steps; const char* message; } cases[] {
@@ -96,6 +125,8 @@ TEST (KlvGui, refusesWhatItCannotDoWithOneErrorLine)
         { { "--wait-for-size", "!!1030x658" },    "malformed window size '!1030'" },
         { { "--wait-for-change", "10,10" },       "the editor is not open" },
         { { "--wait-for-change", "10,10,5" },     "malformed window area '10,10,5'" },
+        { { "--wait-for-picture", "10,10,5,5" },  "--wait-for-picture needs a value" },
+        { { "--open", "--wait-for-picture", "10,10,5,5", "nowhere.png" }, "no picture holding the area" },
         { { "--wait-for-parameter", "X" },        "--wait-for-parameter expects name=value, not 'X'" },
         { { "--wait-for-parameter", "Loudness!=1" }, "unknown parameter 'Loudness'" },
         { { "--wait-for-parameter", "X!=" },      "no value given for 'X'" },

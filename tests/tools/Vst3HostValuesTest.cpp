@@ -1,13 +1,17 @@
-// What a host sets on the plug-in's controller, through the bare VST3 interfaces: it reads
-// back as the plug-in holds it, across a save and a restore, as validators check.
+// What a host sets on the plug-in's controller, through the bare VST3 interfaces: it reaches
+// the plug-in whatever the audio thread did before, and it reads back as the plug-in holds it,
+// across a save and a restore, as validators check.
 
 #include "BareVst3Host.h"
+#include "HostedState.h"
 
+#include <pluginterfaces/vst/ivstprocesscontext.h>
 #include <public.sdk/source/common/memorystream.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 using namespace klvtest;
@@ -23,6 +27,14 @@ namespace
         ASSERT_TRUE (instance.setState (state));
         MemoryStream forController (const_cast<void*> (state.getData()), (TSize) state.getSize());
         controller.controller.object->setComponentState (&forController);  // the framework reports kNotImplemented after doing it
+    }
+
+    /** The value the plug-in saves for a parameter, in its own units. */
+    double savedValue (Vst3Instance& instance, const juce::String& id)
+    {
+        const auto values = savedParameterValues (HostedState::ofComponentState (instance.getState()).block);
+        const auto entry = values.find (id);
+        return entry != values.end() ? entry->second.getDoubleValue() : std::nan ("");
     }
 
     struct HostParameter
@@ -45,6 +57,79 @@ namespace
         }
 
         return parameters;
+    }
+
+    Vst::ProcessContext transport (bool playing)
+    {
+        Vst::ProcessContext context {};
+        context.sampleRate = 48000.0;
+        context.state = playing ? Vst::ProcessContext::kPlaying : 0;
+        return context;
+    }
+}
+
+TEST (Vst3HostValues, aValueTheHostSetsOnTheControllerReachesThePlugInWhateverTheAudioThreadDidLast)
+{
+    // Blocks that play carry the host's values themselves; once none come, the controller's
+    // value has to reach the plug-in on its own, even one the controller heard of before the
+    // blocks' automation moved the parameter.
+    using Step = std::function<void (Vst3Instance&, HostBus&, HostBus&)>;
+
+    const auto play = [] (Vst3Instance& instance, HostBus& input, HostBus& output, bool playing)
+    {
+        auto context = transport (playing);
+        ParameterChanges automation;
+        automation.add (vst3ParameterId ("Panner3D_X"), 0.9);
+        automation.add (vst3ParameterId ("WidthHeightLink"), 1.0);
+        automation.add (vst3ParameterId ("DistanceGainAttCurve"), 0.5);
+
+        for (int i = 0; i < 8; ++i)
+            ASSERT_TRUE (instance.process (input, output, blockSize, &automation, &context));
+    };
+
+    const struct { const char* name; Step afterwards; } cases[] {
+        { "never played", [] (Vst3Instance&, HostBus&, HostBus&) {} },
+        { "played, then processing stopped", [&] (Vst3Instance& instance, HostBus& input, HostBus& output)
+          {
+              play (instance, input, output, true);
+              instance.processor.object->setProcessing (false);
+          } },
+        { "played, then deactivated", [&] (Vst3Instance& instance, HostBus& input, HostBus& output)
+          {
+              play (instance, input, output, true);
+              instance.component.object->setActive (false);
+          } },
+        { "played, then blocks with the transport stopped", [&] (Vst3Instance& instance, HostBus& input, HostBus& output)
+          {
+              play (instance, input, output, true);
+              play (instance, input, output, false);
+          } },
+    };
+
+    // A continuous, a boolean and a choice parameter: X and the width-height link back at
+    // their defaults, the gain attenuation curve "Off".
+    const struct { const char* id; double normalised, saved; } values[] {
+        { "Panner3D_X", 0.5, 0.0 },
+        { "WidthHeightLink", 0.0, 0.0 },
+        { "DistanceGainAttCurve", 1.0, 2.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Vst3Instance instance (width, width, blockSize);
+        Vst3Controller controller (instance);
+        ASSERT_TRUE (instance.ready && controller.ready);
+
+        HostBus input (width, blockSize), output (width, blockSize);
+        fillWithNoise (input, 5);
+        c.afterwards (instance, input, output);
+
+        for (const auto& v : values)
+        {
+            ASSERT_EQ (controller.controller.object->setParamNormalized (vst3ParameterId (v.id), v.normalised), kResultOk);
+            EXPECT_NEAR (savedValue (instance, v.id), v.saved, 1.0e-5) << v.id;
+        }
     }
 }
 

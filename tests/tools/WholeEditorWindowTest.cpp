@@ -39,11 +39,6 @@ namespace
 
     juce::String sizeText (juce::Point<int> size)       { return juce::String (size.x) + "x" + juce::String (size.y); }
 
-    juce::String within (juce::Rectangle<int> area)
-    {
-        return at (area.getPosition()) + "," + juce::String (area.getWidth()) + "," + juce::String (area.getHeight());
-    }
-
     /** klvgui's condition that some pixel of an area shows a colour, or with !, that none does. */
     juce::String showing (juce::Colour colour)      { return colour.toDisplayString (false); }
     juce::String notShowing (juce::Colour colour)   { return "!" + showing (colour); }

@@ -15,7 +15,7 @@ namespace
     constexpr int largestCoordinate = 16384;
 
     /** What an option takes after it. */
-    enum class Operands { none, file, point, twoPoints, twoPointsAndText, pointAndSteps, area, areaAndColour, milliseconds, size, text,
+    enum class Operands { none, file, point, twoPoints, twoPointsAndText, pointAndSteps, area, areaAndColour, areaAndFile, milliseconds, size, text,
                           assignment, automation };
 
     struct Option
@@ -34,6 +34,7 @@ namespace
         { "--wait-for-size",    Kind::waitForSize,   Operands::size },
         { "--wait-for-colour",  Kind::waitForColour, Operands::areaAndColour },
         { "--wait-for-change",  Kind::waitForChange, Operands::area },
+        { "--wait-for-picture", Kind::waitForPicture, Operands::areaAndFile },
         { "--wait-for-parameter", Kind::waitForParameter, Operands::assignment },
         { "--screenshot",       Kind::screenshot,    Operands::file },
         { "--mouse-down",       Kind::mouseDown,     Operands::point },
@@ -136,6 +137,11 @@ namespace
                     throw HostError (option + " expects a colour RRGGBB or !RRGGBB, not '" + step.argument + "'");
                 break;
 
+            case Operands::areaAndFile:
+                readOperands (step, Operands::area, option, reader);
+                readOperands (step, Operands::file, option, reader);
+                break;
+
             case Operands::pointAndSteps:
                 step.at = pointFrom (reader.valueOf (option));
                 step.amount = parseInteger (reader.valueOf (option), "wheel steps", -100, 100);
@@ -221,6 +227,9 @@ juce::String GuiCommandLine::usage()
            "                             C = !RRGGBB until none does (bounded)\n"
            "  --wait-for-change X,Y[,W,H]   run the message loop until a pixel at X,Y (or of the area W x H\n"
            "                             there) differs from what it showed when the step began (bounded)\n"
+           "  --wait-for-picture X,Y,W,H FILE.png   run the message loop until the area W x H at X,Y shows what\n"
+           "                             the same area of the picture shows (each channel within 16), such as\n"
+           "                             another editor's screenshot (bounded)\n"
            "  --wait-for-parameter P=V   run the message loop until parameter P shows value V, in its text\n"
            "                             form, or with P!=V until it shows another (bounded)\n"
            "  --screenshot FILE.png      the window as on screen, OpenGL content included\n"

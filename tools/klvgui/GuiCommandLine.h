@@ -16,7 +16,7 @@ struct GuiStep
 
     enum class Kind
     {
-        open, close, wait, waitForSize, waitForColour, waitForChange, waitForParameter, screenshot,
+        open, close, wait, waitForSize, waitForColour, waitForChange, waitForPicture, waitForParameter, screenshot,
         mouseDown, mouseUp, mouseMove, click, doubleClick, drag, dragUntil, wheel,
         key, keyDown, keyUp, type,
         set, setNormalised, get, config, getConfig, saveState,
@@ -26,11 +26,12 @@ struct GuiStep
     Kind kind;
     juce::String name;                  // the option without its dashes, which tags the step's result
     juce::String argument;              // a file, a key, text, "name=value", a colour, a parameter or its condition;
+                                        // the picture of --wait-for-picture;
                                         // "!" for a size the window must leave
     juce::Point<int> at, to;            // window coordinates
     int amount = 0;                     // milliseconds, wheel steps
     juce::Point<int> size;              // --wait-for-size
-    juce::Rectangle<int> area;          // --wait-for-colour, --wait-for-change, window coordinates
+    juce::Rectangle<int> area;          // --wait-for-colour, --wait-for-change, --wait-for-picture, window coordinates
     int button = 1;                     // the mouse button of pointer steps
     int instance = 1;                   // the plug-in instance the step acts on
     host::AutomationSettings automation; // --play

@@ -157,6 +157,7 @@ juce::var GuiSession::run (const GuiStep& step)
         case Kind::waitForSize:     return waitForSize (plugin, step);
         case Kind::waitForColour:   return waitForColour (plugin, step);
         case Kind::waitForChange:   return waitForChange (plugin, step);
+        case Kind::waitForPicture:  return waitForPicture (plugin, step);
         case Kind::waitForParameter: return waitForParameter (plugin, step.argument);
         case Kind::screenshot:      return screenshot (plugin, juce::File::getCurrentWorkingDirectory().getChildFile (step.argument));
         case Kind::mouseDown:
@@ -281,6 +282,29 @@ juce::var GuiSession::waitForChange (Instance& plugin, const GuiStep& step)
     auto result = plugin.windowSize();
     result.getDynamicObject()->setProperty ("reached", reached);
     result.getDynamicObject()->setProperty ("pixels", changed);
+    return result;
+}
+
+juce::var GuiSession::waitForPicture (Instance& plugin, const GuiStep& step)
+{
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (step.argument);
+    const auto picture = juce::ImageFileFormat::loadFrom (file);
+
+    if (! picture.getBounds().contains (step.area))
+        throw HostError ("no picture holding the area " + step.area.toString() + " in '" + step.argument + "'");
+
+    const auto wanted = picture.getClippedImage (step.area);
+    const auto area = step.area + plugin.openWindow().getScreenPosition();
+    auto differing = 0;
+    const auto reached = runLoopUntil ([&]
+    {
+        differing = countDiffering (wanted, screen.capture (area));
+        return differing == 0;
+    });
+
+    auto result = plugin.windowSize();
+    result.getDynamicObject()->setProperty ("reached", reached);
+    result.getDynamicObject()->setProperty ("pixels", differing);
     return result;
 }
 

@@ -51,6 +51,7 @@ private:
     juce::var waitForSize (Instance& plugin, const GuiStep& step);
     juce::var waitForColour (Instance& plugin, const GuiStep& step);
     juce::var waitForChange (Instance& plugin, const GuiStep& step);
+    juce::var waitForPicture (Instance& plugin, const GuiStep& step);
     juce::var waitForParameter (Instance& plugin, const juce::String& condition);
     juce::var screenshot (Instance& plugin, const juce::File& file);
     juce::var pointer (Instance& plugin, const GuiStep& step);

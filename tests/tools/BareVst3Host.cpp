@@ -1,6 +1,8 @@
 #include "BareVst3Host.h"
 #include "support/MessagePump.h"
 
+#include <public.sdk/source/common/memorystream.h>
+
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -157,6 +159,19 @@ bool Vst3Instance::process (HostBus& input, HostBus& output, int numSamples, Vst
     data.outputs = &output.buffers;
     data.inputParameterChanges = changes;
     return processor.object->process (data) == kResultOk;
+}
+
+juce::MemoryBlock componentState (Vst3Instance& instance)
+{
+    MemoryStream stream;
+    instance.component.object->getState (&stream);
+    return { stream.getData(), (size_t) stream.getSize() };
+}
+
+bool restore (Vst3Instance& instance, juce::MemoryBlock state)
+{
+    MemoryStream stream (state.getData(), (TSize) state.getSize());
+    return instance.component.object->setState (&stream) == kResultOk;
 }
 
 void fillWithNoise (HostBus& bus, int seed)

@@ -125,6 +125,10 @@ namespace klvtest
         return tessaline::host::ModuleHeapCalls::countDuring (std::forward<Function> (function));
     }
 
+    /** The component's state as a host saves it, and a restore of one from the host's thread. */
+    juce::MemoryBlock componentState (Vst3Instance& instance);
+    bool restore (Vst3Instance& instance, juce::MemoryBlock state);
+
     void fillWithNoise (HostBus& bus, int seed);
     bool sounds (const HostBus& bus);
 

@@ -4,8 +4,6 @@
 #include "BareVst3Host.h"
 #include "HostedState.h"
 
-#include <public.sdk/source/common/memorystream.h>
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -17,19 +15,6 @@ using namespace Steinberg;
 namespace
 {
     constexpr int width = 2, blockSize = 256;
-
-    juce::MemoryBlock componentState (Vst3Instance& instance)
-    {
-        MemoryStream stream;
-        instance.component.object->getState (&stream);
-        return { stream.getData(), (size_t) stream.getSize() };
-    }
-
-    bool restore (Vst3Instance& instance, juce::MemoryBlock state)
-    {
-        MemoryStream stream (state.getData(), (TSize) state.getSize());
-        return instance.component.object->setState (&stream) == kResultOk;
-    }
 
     /** One change of every parameter that the state holds, to the value random gives it. */
     ParameterChanges everyParameterAt (const juce::MemoryBlock& state, juce::Random& random)

@@ -18,6 +18,27 @@ namespace
     {
         return area.getWidth() > fitHeightReserve && area.getHeight() > fitHeightReserve;
     }
+
+    // From the mode's design size to the display. Where the display is smaller, the smallest
+    // size is the largest of the mode's proportions that it holds: limits that no size of those
+    // proportions meets leave the host and the editor each settling on a different one.
+    // The smallest width and height, then the largest.
+    juce::Rectangle<int> limitsFor (juce::Point<int> mode, float aspectRatio, juce::Rectangle<int> area)
+    {
+        if (! isUsable (area))
+            return { mode.x, mode.y, mode.x, mode.y };
+
+        const auto maxHeight = area.getHeight() - juce::jmin (area.getHeight(), limitHeightReserve);
+        auto minimum = mode;
+
+        if (mode.x > area.getWidth() || mode.y > maxHeight)
+        {
+            const auto width = juce::jmin ((float) area.getWidth(), (float) maxHeight * aspectRatio);
+            minimum = { (int) width, juce::roundToInt (width / aspectRatio) };
+        }
+
+        return { minimum.x, minimum.y, area.getWidth(), maxHeight };
+    }
 }
 
 EditorSizeManager::EditorSizeManager (juce::AudioProcessorEditor* editorToSize, juce::ValueTree* settings,
@@ -52,30 +73,34 @@ juce::Rectangle<int> EditorSizeManager::getDisplayArea (juce::Rectangle<int> scr
                .getSmallestIntegerContainer();
 }
 
+// A host that asks for the size limits and proportions as soon as the editor exists must get
+// those of the layout it comes up in.
+void EditorSizeManager::sizeForMode()
+{
+    if (isAdvanced())
+        resizeFor (true, advancedSizeFrom (basicSize.x));
+    else
+        resizeFor (false, basicSize);
+}
+
 void EditorSizeManager::updateSize (juce::Rectangle<int> screenBounds)
 {
-    const auto area = getDisplayArea (screenBounds);
-    const auto advanced = isAdvanced();
-    const auto mode = advanced ? advancedSize : basicSize;
-
-    if (isUsable (area))
-    {
-        const auto maxHeight = area.getHeight() - juce::jmin (area.getHeight(), limitHeightReserve);
-        editor->setResizeLimits (juce::jmin (area.getWidth(), mode.x), juce::jmin (maxHeight, mode.y), area.getWidth(), maxHeight);
-    }
-    else
-    {
-        editor->setResizeLimits (mode.x, mode.y, mode.x, mode.y);
-    }
-
-    applyAspectRatio (advanced);
+    // The editor's own call as well: it tells the host whether it may resize, and keeps the
+    // editor within the limits.
+    const auto limits = constrainFor (sizedForAdvanced, getDisplayArea (screenBounds));
+    editor->setResizeLimits (limits.getX(), limits.getY(), limits.getWidth(), limits.getHeight());
 }
 
 void EditorSizeManager::fitToDisplay()
 {
-    const auto bounds = editor->getScreenBounds();
-    const auto area = getDisplayArea (bounds);
-    const auto grownWidth = std::ceil ((float) bounds.getWidth() * sizeRatio);
+    // The editor's own width: its screen bounds carry the host's scale.
+    resizeFor (true, advancedSizeFrom (editor->getWidth()));
+}
+
+juce::Point<int> EditorSizeManager::advancedSizeFrom (int basicWidth) const
+{
+    const auto area = getDisplayArea (editor->getScreenBounds());
+    const auto grownWidth = std::ceil ((float) basicWidth * sizeRatio);
     auto width = (int) grownWidth;
     auto height = (int) std::ceil (grownWidth / advancedAspectRatio);
 
@@ -94,7 +119,7 @@ void EditorSizeManager::fitToDisplay()
         }
     }
 
-    editor->setSize (width, height);
+    return { width, height };
 }
 
 void EditorSizeManager::setScale (float newScale)
@@ -113,9 +138,6 @@ void EditorSizeManager::valueTreePropertyChanged (juce::ValueTree& tree, const j
     if (advanced == sizedForAdvanced)
         return;
 
-    sizedForAdvanced = advanced;
-    applyAspectRatio (advanced);
-
     if (advanced)
     {
         fitToDisplay();
@@ -123,7 +145,7 @@ void EditorSizeManager::valueTreePropertyChanged (juce::ValueTree& tree, const j
     else
     {
         const auto width = (float) editor->getWidth() / sizeRatio;
-        editor->setSize ((int) width, (int) (width / basicAspectRatio));
+        resizeFor (false, { (int) width, (int) (width / basicAspectRatio) });
     }
 }
 
@@ -138,9 +160,25 @@ bool EditorSizeManager::isAdvanced() const
     return (bool) configState->getProperty (ConfigStateIds::isAdvanced());
 }
 
-void EditorSizeManager::applyAspectRatio (bool advanced)
+// The proportions first: the editor's limits keep it at the proportions in force.
+juce::Rectangle<int> EditorSizeManager::constrainFor (bool advanced, juce::Rectangle<int> area)
 {
-    editor->getConstrainer()->setFixedAspectRatio ((double) (advanced ? advancedAspectRatio : basicAspectRatio));
+    const auto aspectRatio = advanced ? advancedAspectRatio : basicAspectRatio;
+    auto* constrainer = editor->getConstrainer();
+    constrainer->setFixedAspectRatio ((double) aspectRatio);
+
+    const auto limits = limitsFor (advanced ? advancedSize : basicSize, aspectRatio, area);
+    constrainer->setSizeLimits (limits.getX(), limits.getY(), limits.getWidth(), limits.getHeight());
+    return limits;
+}
+
+// One step to the new mode's size within its limits: the host sees no size in between.
+void EditorSizeManager::resizeFor (bool advanced, juce::Point<int> size)
+{
+    sizedForAdvanced = advanced;
+    constrainFor (advanced, getDisplayArea (editor->getScreenBounds()));
+    editor->setBoundsConstrained (editor->getBounds().withSize (size.x, size.y));
+    updateSize (editor->getScreenBounds());
 }
 
 } // namespace tessaline

@@ -12,7 +12,10 @@ namespace tessaline
     settings tree's "isAdvanced") and with the display it is on: never below the mode's design
     size unless the display is smaller, never beyond the display, always at the mode's aspect
     ratio. Switching to the advanced mode grows the editor by the ratio of the two design
-    widths, fitted to the display; switching back shrinks it by the same ratio. */
+    widths, fitted to the display; switching back shrinks it by the same ratio.
+
+    Sizes are the editor's own pixels: a host's scale multiplies all of them on screen and
+    divides the display the editor has to fit into. */
 class EditorSizeManager : public juce::ValueTree::Listener
 {
 public:
@@ -38,7 +41,12 @@ public:
     /** The user area of the display under screenBounds in the editor's own, scaled, pixels. */
     juce::Rectangle<int> getDisplayArea (juce::Rectangle<int> screenBounds) const;
 
-    /** Sets the editor's resize limits and aspect ratio for the current mode. */
+    /** Gives a new editor the design size of the mode the settings hold, fitted to the
+        display, with that mode's limits and aspect ratio. */
+    void sizeForMode();
+
+    /** Sets the editor's resize limits and aspect ratio for the mode it is sized for, and
+        keeps it within them. */
     void updateSize (juce::Rectangle<int> screenBounds);
 
     /** Grows the editor for the advanced mode, within the display. */
@@ -56,7 +64,12 @@ public:
 
 private:
     bool isAdvanced() const;
-    void applyAspectRatio (bool advanced);
+    juce::Point<int> advancedSizeFrom (int basicWidth) const;
+
+    /** Sets the editor's aspect ratio and size limits for a mode on a display area, without
+        resizing it; returns the limits as the smallest width and height, then the largest. */
+    juce::Rectangle<int> constrainFor (bool advanced, juce::Rectangle<int> area);
+    void resizeFor (bool advanced, juce::Point<int> size);
 
     juce::AudioProcessorEditor* editor;
     juce::ValueTree* configState;
@@ -64,7 +77,8 @@ private:
     float sizeRatio;
     DisplayLookup findUserArea;
 
-    // The mode the editor's size was last made for: a restore that keeps the mode keeps the size.
+    // The mode the editor's size and limits were last made for. A restore that keeps the mode
+    // keeps the size, and until a new mode is sized for, its limits do not apply.
     bool sizedForAdvanced;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorSizeManager)

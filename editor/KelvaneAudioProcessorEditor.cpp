@@ -146,14 +146,8 @@ void KelvaneAudioProcessorEditor::sizeForMode()
     auto manager = std::make_unique<EditorSizeManager> (this, &processor.configState, 1.0f,
                                                         EditorSizeManager::advancedWidthRatio);
     setResizable (true, true);
-    manager->updateSize (getScreenBounds());
-    getConstrainer()->setFixedAspectRatio ((double) EditorSizeManager::basicAspectRatio);
-    setSize (EditorSizeManager::basicSize.x, EditorSizeManager::basicSize.y);
+    manager->sizeForMode();
     processor.configState.addListener (manager.get());
-
-    if ((bool) processor.configState[ConfigStateIds::isAdvanced()])
-        manager->fitToDisplay();
-
     sizeManager = std::move (manager);
 }
 

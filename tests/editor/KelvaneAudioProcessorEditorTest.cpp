@@ -293,6 +293,26 @@ TEST_F (EditorTest, eachEditorKeepsItsOwnLookAndFeelWhenAnotherCloses)
     EXPECT_EQ (juce::Font (15.0f).getTypefacePtr()->getName(), "Roboto") << "the font of text drawn in the editor";
 }
 
+TEST_F (EditorTest, opensWithTheSizeLimitsAndProportionsOfTheLayoutItComesUpIn)
+{
+    // A host sizes its window from these as soon as the editor exists.
+    const struct { bool advanced; juce::Point<int> size; float aspectRatio; } layouts[] {
+        { false, { 1030, 658 }, 1030.0f / 658.0f },
+        { true,  { 1407, 853 }, 1407.0f / 853.0f },
+    };
+
+    for (const auto& layout : layouts)
+    {
+        processor.configState.setProperty (ConfigStateIds::isAdvanced(), layout.advanced, nullptr);
+        const auto editor = open();
+        const auto* constrainer = editor->getConstrainer();
+
+        EXPECT_EQ (sizeOf (*editor), layout.size);
+        EXPECT_FLOAT_EQ ((float) constrainer->getFixedAspectRatio(), layout.aspectRatio) << layout.size.toString();
+        EXPECT_EQ (juce::Point<int> (constrainer->getMinimumWidth(), constrainer->getMinimumHeight()), layout.size);
+    }
+}
+
 TEST_F (EditorTest, aHostScaleThatIsNotPositiveAndFiniteIsIgnored)
 {
     const auto editor = open();

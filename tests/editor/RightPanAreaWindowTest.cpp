@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace
 {
 using namespace klvtest;
@@ -64,6 +66,43 @@ juce::StringArray waitForTheHandleAt (const juce::Vector3D<double>& scenePoint)
     return { "--wait-for-colour", at (pixelOf (scenePoint)), handleColour() };
 }
 
+/** The colour of the group handle's ring in its atlas cell. */
+juce::Colour handleRingColour()
+{
+    const auto atlas = juce::ImageCache::getFromMemory (EditorData::PackedChannelSources_png, EditorData::PackedChannelSources_pngSize);
+    const auto cell = atlasCells::groupHandle;
+    return atlas.getPixelAt (64 * cell.column + 5, 448 - 64 * cell.row + 32);
+}
+
+/** The middle of the pixels of a picture's area that show the handle's ring, or nothing. */
+std::optional<juce::Point<float>> ringCentreIn (const juce::File& picture, juce::Rectangle<int> area)
+{
+    const auto image = juce::ImageFileFormat::loadFrom (picture);
+    const auto ring = handleRingColour();
+    const auto isRing = [&] (juce::Colour c)
+    {
+        return std::abs (c.getRed() - ring.getRed()) < 40 && std::abs (c.getGreen() - ring.getGreen()) < 40
+            && std::abs (c.getBlue() - ring.getBlue()) < 40;
+    };
+
+    juce::Rectangle<int> bounds;
+    bool found = false;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (isRing (image.getPixelAt (x, y)))
+            {
+                const juce::Rectangle<int> pixel (x, y, 1, 1);
+                bounds = found ? bounds.getUnion (pixel) : pixel;
+                found = true;
+            }
+
+    if (! found)
+        return std::nullopt;
+
+    return bounds.toFloat().getCentre();
+}
+
 void expectReached (const juce::var& step)
 {
     EXPECT_TRUE ((bool) step["reached"]) << step["action"].toString() << ", last seen " << step["colour"].toString();
@@ -77,6 +116,12 @@ double normalised (const HostRun& run, const juce::String& parameter)
 
     ADD_FAILURE() << "no --get of " << parameter;
     return 0.0;
+}
+
+/** A position parameter's value in the scene's units, from -3 to 3. */
+double sceneValue (const HostRun& run, const juce::String& parameter)
+{
+    return (normalised (run, parameter) * 2.0 - 1.0) * sceneHalfSize;
 }
 
 TEST (RightPanAreaWindow, showsTheHandleAtItsProjectedPixelForSpeakerInputAndTheMarkerForAmbisonicInput)
@@ -123,6 +168,68 @@ TEST (RightPanAreaWindow, aDragOnTheHandleMovesXAndZUnderThePointerButNeverY)
     EXPECT_GT (expected.x, 0.55);
     EXPECT_GT (expected.z, 0.55);
     EXPECT_NEAR (normalised (run, "Y"), 0.75, 1.0e-6);
+}
+
+TEST (RightPanAreaWindow, atTheHostsScaleTheViewFillsItsBoxAndADragEndsWithTheHandleUnderThePointer)
+{
+    // Large enough for the basic layout at twice its size.
+    const juce::Point<int> screen { 2560, 1440 };
+    const juce::Vector3D<double> group { 0.0, 1.5, 0.0 };
+    const auto view = Layout::basic().view;
+    const auto viewGroup = SceneProjection::toView (group);
+
+    for (const auto scale : { 1.25f, 2.0f })
+    {
+        const auto name = "scale-" + juce::String (scale);
+        const auto box = (view.toFloat() * scale).getSmallestIntegerContainer().reduced (3);
+        const auto handle = (view.getPosition().toFloat()
+                             + windowPositionOf (viewGroup, (float) view.getWidth(), (float) view.getHeight())) * scale;
+        const auto target = handle.roundToInt() + juce::Point<int> (60, -45);
+        const auto around = [] (juce::Point<float> p) { return juce::Rectangle<int> (80, 80).withCentre (p.roundToInt()); };
+        const auto before = guiArtefact (name + "-before.png"), after = guiArtefact (name + "-after.png");
+        const auto ring = handleRingColour().toDisplayString (false);
+
+        juce::StringArray steps { "--scale", juce::String (scale), "--open", "--set", "Input Channel Config=Stereo",
+                                  "--set", "Output Channel Config=Stereo", "--set", "Y=1.5" };
+
+        // Drawn where the projection puts it, at the physical resolution: no black band in the box.
+        steps.addArray ({ "--wait-for-colour", at (around (handle).getPosition()) + ",80,80", ring,
+                          "--wait-for-colour", at (box.getPosition()) + "," + juce::String (box.getWidth()) + "," + juce::String (box.getHeight()), "!000000",
+                          "--screenshot", before.getFullPathName() });
+
+        // The press is resolved a frame later: the drag goes on at the target until X moves.
+        steps.addArray ({ "--drag-until", at (handle.roundToInt()), at (target), "X",
+                          "--wait-for-colour", at (around (target.toFloat()).getPosition()) + ",80,80", ring,
+                          "--get", "X", "--get", "Y", "--get", "Z", "--screenshot", after.getFullPathName(), "--close" });
+
+        const auto run = runGui (steps, screen);
+        expectSucceeded (run);
+
+        for (const auto& wait : run.steps ("wait-for-colour"))
+            expectReached (wait);
+
+        expectReached (run.step ("drag-until"));
+
+        // What the view wrote: the group's centre at the handle's depth under the pointer.
+        const auto expected = ScenePicking::screenToPlane ((float) view.getWidth(), (float) view.getHeight(),
+                                                           target.toFloat() / scale - view.getPosition().toFloat(),
+                                                           SceneProjection::getWindowDepth (viewGroup), ScenePicking::handleIndex, {}, viewGroup);
+        EXPECT_NEAR (normalised (run, "X"), expected.x, 0.002) << name;
+        EXPECT_NEAR (normalised (run, "Z"), expected.z, 0.002) << name;
+        EXPECT_NEAR (normalised (run, "Y"), 0.75, 1.0e-6) << name;
+
+        // The ring's middle, before and after the drag, where the projection puts the handle,
+        // which ends under the pointer (the plane the drag moves in maps the pointer to the
+        // group's place to within a few of the view's own pixels).
+        const auto moved = SceneProjection::toView ({ sceneValue (run, "X"), sceneValue (run, "Y"), sceneValue (run, "Z") });
+        const auto drawnAt = (view.getPosition().toFloat() + windowPositionOf (moved, (float) view.getWidth(), (float) view.getHeight())) * scale;
+        const auto ringBefore = ringCentreIn (before, box), ringAfter = ringCentreIn (after, box);
+        ASSERT_TRUE (ringBefore.has_value()) << before.getFullPathName();
+        ASSERT_TRUE (ringAfter.has_value()) << after.getFullPathName();
+        EXPECT_LT (ringBefore->getDistanceFrom (handle), 1.5f) << name << " " << ringBefore->toString() << " " << handle.toString();
+        EXPECT_LT (ringAfter->getDistanceFrom (drawnAt), 1.5f) << name << " " << ringAfter->toString() << " " << drawnAt.toString();
+        EXPECT_LT (ringAfter->getDistanceFrom (target.toFloat()), 4.0f * scale) << name << " " << ringAfter->toString() << " " << target.toString();
+    }
 }
 
 TEST (RightPanAreaWindow, aDragFromEmptySpaceChangesNothing)

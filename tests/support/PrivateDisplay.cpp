@@ -25,7 +25,7 @@ namespace
     int ignoreError (Display*, XErrorEvent*)   { return 0; }
 }
 
-PrivateDisplay::PrivateDisplay()
+PrivateDisplay::PrivateDisplay (int screenWidth, int screenHeight)
 {
     int pipeEnds[2];
 
@@ -35,7 +35,8 @@ PrivateDisplay::PrivateDisplay()
     // The server writes the display number to the pipe once it accepts connections. It
     // goes with this process, however that ends.
     const auto fd = std::to_string (pipeEnds[1]);
-    const char* arguments[] = { "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24",
+    const auto screen = std::to_string (screenWidth) + "x" + std::to_string (screenHeight) + "x24";
+    const char* arguments[] = { "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
                                 "-nolisten", "tcp", "-noreset", nullptr };
     server = fork();
 

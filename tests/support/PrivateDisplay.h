@@ -7,13 +7,14 @@
 namespace klvtest
 {
 
-/** A private X server for the life of the object: Xvfb with one screen of 1920 x 1080 at
-    24 bits, without a window manager, so windows sit where they are put. The server picks
-    a free display number itself, so tests and other users of the machine never clash. */
+/** A private X server for the life of the object: Xvfb with one screen of 1920 x 1080 (or
+    the size given) at 24 bits, without a window manager, so windows sit where they are put.
+    The server picks a free display number itself, so tests and other users of the machine
+    never clash. */
 class PrivateDisplay
 {
 public:
-    PrivateDisplay();
+    explicit PrivateDisplay (int screenWidth = 1920, int screenHeight = 1080);
     ~PrivateDisplay();
 
     /** ":N", or empty when the server did not start. */

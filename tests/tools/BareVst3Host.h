@@ -150,6 +150,7 @@ namespace klvtest
         return tessaline::host::ModuleHeapCalls::countDuring (std::forward<Function> (function));
     }
 
+
     void fillWithNoise (HostBus& bus, int seed);
     bool sounds (const HostBus& bus);
 

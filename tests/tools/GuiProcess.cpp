@@ -7,9 +7,9 @@
 namespace klvtest
 {
 
-HostRun runGui (const juce::StringArray& steps)
+HostRun runGui (const juce::StringArray& steps, juce::Point<int> screen)
 {
-    const PrivateDisplay display;
+    const PrivateDisplay display (screen.x, screen.y);
 
     if (display.getName().isEmpty())
     {

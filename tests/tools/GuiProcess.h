@@ -9,8 +9,11 @@
 namespace klvtest
 {
 
-/** Runs klvgui with these steps on the built bundle. */
-HostRun runGui (const juce::StringArray& steps);
+/** The screen of the private X server a run of klvgui gets, unless it asks for another. */
+constexpr juce::Point<int> defaultScreen { 1920, 1080 };
+
+/** Runs klvgui with these steps on the built bundle, on a screen of that size. */
+HostRun runGui (const juce::StringArray& steps, juce::Point<int> screen = defaultScreen);
 
 /** Where the running test keeps a file it makes, such as a screenshot, for people to look
     at after the run: gui-artefacts/<test suite>.<test name>/ in the build folder. */

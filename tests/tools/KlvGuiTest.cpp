@@ -70,6 +70,19 @@ TEST (KlvGui, waitsUntilTheWindowHasASizeOrLeavesIt)
     EXPECT_EQ ((int) sizes[1]["width"], 1030);
 }
 
+TEST (KlvGui, setsTheHostsScaleForTheNextOpeningAndForTheOpenEditor)
+{
+    const auto run = runGui ({ "--scale", "1.5", "--open", "--scale", "1", "--wait-for-size", "1030x658", "--close",
+                               "--open", "--close" });
+    expectSucceeded (run);
+
+    const auto opened = run.steps ("open");
+    ASSERT_EQ (opened.size(), 2);
+    EXPECT_EQ (sizeIn (opened[0]), juce::Point<int> (1545, 987)) << "1030 x 658 at 1.5";
+    EXPECT_TRUE ((bool) run.step ("wait-for-size")["reached"]);
+    EXPECT_EQ (sizeIn (opened[1]), basicSize) << "the last scale holds";
+}
+
 TEST (KlvGui, waitsUntilAnAreaOfTheScreenChanges)
 {
     // The pan area of the basic window follows the parameters that playing sets at random.
@@ -136,6 +149,8 @@ TEST (KlvGui, refusesWhatItCannotDoWithOneErrorLine)
         { { "--play", "7:-1" },                   "the switch rate must be at least 0" },
         { { "--wait", "5", "--button", "3" },     "--button is given after the last step" },
         { { "--frobnicate" },                     "unknown option '--frobnicate'" },
+        { { "--scale", "0" },                     "the scale must be from 0.5 to 4, not '0'" },
+        { { "--scale", "large" },                 "malformed scale 'large'" },
     };
 
     for (const auto& c : cases)

@@ -134,6 +134,48 @@ TEST (WholeEditorWindow, theAdvancedSwitchGrowsTheWindowOnceTheHostSavesItAndItS
     EXPECT_EQ (savedSetting (basicState, "isAdvanced"), "0");
 }
 
+TEST (WholeEditorWindow, atTheHostsScaleTheAdvancedSwitchLandsOnTheSameTwoSizesEveryTime)
+{
+    // On screen: each layout's size times the scale, or where that does not fit the screen
+    // less 15 rows, the largest size of the layout's proportions that does, times the scale.
+    const struct { juce::Point<int> screen; float scale; juce::Point<int> basic, advanced; } cases[] {
+        { { 2560, 1440 }, 1.25f, { 1288, 823 },  { 1759, 1067 } },
+        { { 2560, 1440 }, 2.0f,  { 2060, 1316 }, { 2326, 1410 } },     // advanced 1163 x 705 of 1280 x 720
+        { { 1366, 768 },  1.25f, { 1174, 750 },  { 1237, 750 } },      // 939 x 600 and 989 x 600 of 1093 x 615
+        { { 1920, 1080 }, 2.0f,  { 1644, 1050 }, { 1732, 1050 } },     // 822 x 525 and 866 x 525 of 960 x 540
+    };
+
+    // The switch sits at the same place of each layout's design, which the window scales.
+    const auto switchIn = [] (juce::Point<int> window, juce::Point<int> design)
+    {
+        return at ({ juce::roundToInt ((float) advancedSwitch.x * (float) window.x / (float) design.x),
+                     juce::roundToInt ((float) advancedSwitch.y * (float) window.y / (float) design.y) });
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto name = sizeText (c.screen) + "-at-" + juce::String (c.scale);
+        juce::StringArray steps { "--scale", juce::String (c.scale), "--open" };
+
+        for (int i = 0; i < 3; ++i)
+            steps.addArray ({ "--click", switchIn (c.basic, basicSize), "--wait-for-size", sizeText (c.advanced),
+                              "--click", switchIn (c.advanced, advancedSize), "--wait-for-size", sizeText (c.basic) });
+
+        steps.addArray ({ "--click", switchIn (c.basic, basicSize), "--wait-for-size", sizeText (c.advanced),
+                          "--screenshot", guiArtefact (name + "-advanced.png").getFullPathName(), "--close" });
+
+        const auto run = runGui (steps, c.screen);
+        expectSucceeded (run);
+        EXPECT_EQ (sizeIn (run.step ("open")), c.basic) << name;
+
+        for (const auto& wait : run.steps ("wait-for-size"))
+        {
+            EXPECT_TRUE ((bool) wait["reached"]) << name << ": " << sizesIn (wait);
+            EXPECT_EQ (wait["sizes"].size(), 1) << name << ": straight to the size, " << sizesIn (wait);
+        }
+    }
+}
+
 TEST (WholeEditorWindow, theDarkSwitchDarkensTheBackgroundTheHostSavesItAndItLightensAgain)
 {
     const auto light = panel (Appearance::light), dark = panel (Appearance::dark);

@@ -21,6 +21,8 @@ public:
         asked; its size at opening is not among them. */
     juce::Array<juce::Point<int>> takeSizesTaken();
 
+    juce::AudioProcessorEditor& getEditor() const noexcept  { return *editor; }
+
 private:
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     juce::Array<juce::Point<int>> sizesTaken;

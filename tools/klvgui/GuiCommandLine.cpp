@@ -13,10 +13,11 @@ using host::parseInteger;
 namespace
 {
     constexpr int largestCoordinate = 16384;
+    constexpr double smallestScale = 0.5, largestScale = 4.0;
 
     /** What an option takes after it. */
     enum class Operands { none, file, point, twoPoints, twoPointsAndText, pointAndSteps, area, areaAndColour, areaAndFile, milliseconds, size, text,
-                          assignment, automation };
+                          assignment, automation, scale };
 
     struct Option
     {
@@ -57,6 +58,7 @@ namespace
         { "--save-state",       Kind::saveState,     Operands::file },
         { "--play",             Kind::play,          Operands::automation },
         { "--stop",             Kind::stop,          Operands::none },
+        { "--scale",            Kind::scale,         Operands::scale },
     };
 
     /** "X,Y", or "WxH" with the separator given. */
@@ -162,6 +164,19 @@ namespace
             case Operands::automation:
                 step.automation = host::parseAutomation (reader.valueOf (option), true);
                 break;
+
+            case Operands::scale:
+            {
+                const auto text = reader.valueOf (option);
+                const auto factor = host::parseNumber (text, "scale");
+
+                if (factor < smallestScale || factor > largestScale)
+                    throw HostError ("the scale must be from " + juce::String (smallestScale) + " to "
+                                     + juce::String (largestScale) + ", not '" + text + "'");
+
+                step.scale = (float) factor;
+                break;
+            }
         }
     }
 }
@@ -257,6 +272,9 @@ juce::String GuiCommandLine::usage()
            "                             (0.5; 0: never)\n"
            "  --stop                     stop playing; the output's statistics, heap calls on the audio thread\n"
            "                             and the switches\n"
+           "  --scale S                  the host's scale for the editor (0.5 to 4), as a host on a HiDPI display\n"
+           "                             sets it: on the open editor at once, and on the editor of every later\n"
+           "                             --open before it shows\n"
            "settings (each acts on the steps after it):\n"
            "  --button N                 the mouse button of the pointer steps: 1 left (default), 2 middle, 3 right\n"
            "  --instance N               the plug-in instance the steps act on, 1 (default) to 4, each loaded\n"

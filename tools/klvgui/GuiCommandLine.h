@@ -20,7 +20,7 @@ struct GuiStep
         mouseDown, mouseUp, mouseMove, click, doubleClick, drag, dragUntil, wheel,
         key, keyDown, keyUp, type,
         set, setNormalised, get, config, getConfig, saveState,
-        play, stop
+        play, stop, scale
     };
 
     Kind kind;
@@ -30,6 +30,7 @@ struct GuiStep
                                         // "!" for a size the window must leave
     juce::Point<int> at, to;            // window coordinates
     int amount = 0;                     // milliseconds, wheel steps
+    float scale = 1.0f;                 // --scale
     juce::Point<int> size;              // --wait-for-size
     juce::Rectangle<int> area;          // --wait-for-colour, --wait-for-change, --wait-for-picture, window coordinates
     int button = 1;                     // the mouse button of pointer steps

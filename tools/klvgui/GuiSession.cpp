@@ -180,6 +180,7 @@ juce::var GuiSession::run (const GuiStep& step)
         case Kind::saveState:       return host::StateFile (plugin.host.getInstance()).save (juce::File::getCurrentWorkingDirectory().getChildFile (step.argument));
         case Kind::play:            return play (plugin, step.automation);
         case Kind::stop:            return stop (plugin);
+        case Kind::scale:           return setScale (plugin, step.scale);
     }
 
     return {};
@@ -195,6 +196,10 @@ juce::var GuiSession::open (Instance& plugin)
 
     if (editor == nullptr)
         throw HostError ("the plug-in made no editor");
+
+    // As a host on a HiDPI display does before it shows the plug-in's view.
+    if (plugin.scale != 1.0f)
+        editor->setScaleFactor (plugin.scale);
 
     plugin.window = std::make_unique<EditorWindow> (std::move (editor), plugin.position);
 
@@ -488,6 +493,18 @@ juce::var GuiSession::stop (Instance& plugin)
 
     const auto audio = std::move (plugin.audio);
     return audio->stop();
+}
+
+juce::var GuiSession::setScale (Instance& plugin, float scale)
+{
+    plugin.scale = scale;
+
+    // The host's editor passes it on to the plug-in's view, which resizes the window.
+    if (plugin.window != nullptr)
+        plugin.window->getEditor().setScaleFactor (scale);
+
+    settle();
+    return plugin.windowSize();
 }
 
 void GuiSession::settle()

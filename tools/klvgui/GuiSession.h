@@ -39,6 +39,7 @@ private:
 
         host::PluginHost host;
         juce::Point<int> position;
+        float scale = 1.0f;                         // the host's scale for the editor
         std::unique_ptr<HostAudio> audio;           // goes after the editor, as in a DAW
         std::unique_ptr<EditorWindow> window;
     };
@@ -61,6 +62,7 @@ private:
     juce::var getConfig (Instance& plugin);
     juce::var play (Instance& plugin, const host::AutomationSettings& settings);
     juce::var stop (Instance& plugin);
+    juce::var setScale (Instance& plugin, float scale);
 
     /** With the button held at a point, moves the pointer one pixel aside and back until the
         parameter leaves a value; false when it did not within the time allowed. */

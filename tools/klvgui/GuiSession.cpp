@@ -326,6 +326,7 @@ juce::var GuiSession::pointer (Instance& plugin, const GuiStep& step)
                                                         : nullptr;
     const auto valueAtPress = watched != nullptr ? watched->getValue() : 0.0f;
     auto reached = true;
+    juce::Array<juce::var> stepMs;
 
     DesktopTools::movePointer (plugin.onScreen (step.at));
     settle();
@@ -345,7 +346,7 @@ juce::var GuiSession::pointer (Instance& plugin, const GuiStep& step)
             for (int i = 1; i <= dragSteps; ++i)
             {
                 DesktopTools::movePointer (plugin.onScreen (step.at + (step.to - step.at) * i / dragSteps));
-                settle();
+                stepMs.add (settle());
             }
 
             if (watched != nullptr)
@@ -362,6 +363,9 @@ juce::var GuiSession::pointer (Instance& plugin, const GuiStep& step)
 
     if (watched != nullptr)
         result.getDynamicObject()->setProperty ("reached", reached);
+
+    if (! stepMs.isEmpty())
+        result.getDynamicObject()->setProperty ("stepMs", stepMs);
 
     return result;
 }
@@ -466,17 +470,21 @@ juce::var GuiSession::stop (Instance& plugin)
     return audio->stop();
 }
 
-void GuiSession::settle()
+double GuiSession::settle()
 {
     // Once the server has made the input into events, they wait at the windows' connections,
     // where a quiet message loop sees them.
     screen.sync();
     const auto start = juce::Time::getMillisecondCounterHiRes();
+    auto busyMs = 0.0;
 
     for (int quiet = 0; quiet < settleQuietPolls && millisecondsSince (start) < settleLimitMs;)
     {
+        const auto dispatchStart = juce::Time::getMillisecondCounterHiRes();
+
         if (juce::dispatchNextMessageOnSystemQueue (true))
         {
+            busyMs += millisecondsSince (dispatchStart);
             quiet = 0;
         }
         else
@@ -485,6 +493,8 @@ void GuiSession::settle()
             juce::Thread::sleep (2);
         }
     }
+
+    return busyMs;
 }
 
 } // namespace tessaline::gui

@@ -2,31 +2,48 @@
 
 #include "trellis/View.h"
 
+#include <functional>
+
 namespace tessaline
 {
 
 /** The editor's background: one of four skins, light or dark, basic or advanced, following
-    the settings, stretched over the view. Only the skin on show is decoded, and it is kept
-    at the size drawn, never at its full size. */
+    the settings, stretched over the view. The skin on show is decoded once and kept at the
+    most pixels its display can show, never at its full size; each size the view is drawn at
+    is rescaled from that copy, so that resizing never decodes again. */
 class BackgroundImageView : public trellis::View,
                             private juce::ValueTree::Listener
 {
 public:
-    explicit BackgroundImageView (juce::ValueTree& configState);
+    /** The user area of the display that holds a screen area, in physical pixels; empty
+        when there is no display. */
+    using DisplayPixelsLookup = std::function<juce::Rectangle<int> (juce::Rectangle<int> screenBounds)>;
+
+    explicit BackgroundImageView (juce::ValueTree& configState, DisplayPixelsLookup findDisplayPixels = displayPixelsOf);
     ~BackgroundImageView() override;
+
+    static juce::Rectangle<int> displayPixelsOf (juce::Rectangle<int> screenBounds);
 
     void paint (juce::Graphics& g) override;
 
     /** The skin as last drawn, at the size drawn. */
     const juce::Image& getDrawnSkin() const  { return drawnSkin; }
 
+    /** The decoded skin that every size is rescaled from. */
+    const juce::Image& getKeptSkin() const   { return keptSkin; }
+
 private:
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override  { repaint(); }
     void valueTreeRedirected (juce::ValueTree&) override                            { repaint(); }
 
+    /** Decodes a skin and keeps it at the most pixels the view can need on its display. */
+    void keep (const char* data, int size, juce::Rectangle<int> pixels);
+
     juce::ValueTree& configState;
-    const char* drawnSkinData = nullptr;
-    juce::Image drawnSkin;
+    DisplayPixelsLookup findDisplayPixels;
+    const char* keptSkinData = nullptr;
+    juce::Image keptSkin, drawnSkin;
+    bool keptSkinIsWhole = false;       // a skin smaller than the pixels drawn is stretched, not decoded again
 
     JUCE_DECLARE_NON_COPYABLE (BackgroundImageView)
 };

@@ -5,13 +5,17 @@
 // appearance's leftovers weigh on no other) with the anonymous part of it, the process's own
 // beside the code of the libraries it loaded, and its idle cost: the process's CPU share with
 // the editor open minus with it closed, measured in turns in the one run (the median of the
-// differences), so that the machine's own load, which wanders, weighs on both alike.
+// differences), so that the machine's own load, which wanders, weighs on both alike. Then the
+// steps of live resizing from the editor's corner in each layout: the time the host's message
+// loop, which is also the plug-in's, spends on each step of real drags that grow the window and
+// shrink it back (the median and the worst of all steps).
 
 #include "tools/GuiProcess.h"
 
 #include <algorithm>
 #include <iostream>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -42,6 +46,7 @@ namespace
     };
 
     juce::String milliseconds (double ms)  { return juce::String (juce::roundToInt (ms)) + " ms"; }
+    juce::String tenthsOfMs (double ms)    { return juce::String (ms, 1) + " ms"; }
     juce::String megabytes (double bytes)   { return juce::String (bytes / (1024.0 * 1024.0), 1) + " M"; }
     juce::String percent (double share)     { return juce::String (share * 100.0, 1) + " % of a core"; }
 
@@ -68,6 +73,36 @@ namespace
         const auto waits = run.steps ("wait");
         const auto added = [&] (const char* key) { return (double) ((juce::int64) waits[1][key] - (juce::int64) waits[0][key]); };
         return std::make_pair (added ("residentBytes"), added ("anonymousBytes"));
+    }
+
+    /** The time of each step of corner drags in one layout in a fresh host: drags that grow the
+        window down and right by a sixth of the display's height, the height leading and the width
+        keeping the layout's proportions, and shrink it back, ten steps each. */
+    std::vector<double> resizeStepsInLayout (const char* isAdvanced, juce::Point<int> designSize)
+    {
+        constexpr int drags = 10, growth = 180;
+        const juce::Point<int> fromCorner { 6, 6 };
+        const auto grownHeight = designSize.y + growth;
+        const auto small = designSize - fromCorner;
+        const auto large = juce::Point<int> (juce::roundToInt (grownHeight * (double) designSize.x / designSize.y), grownHeight) - fromCorner;
+
+        juce::StringArray steps { "--config", juce::String ("isAdvanced=") + isAdvanced, "--open", "--wait", settleMs };
+
+        for (int i = 0; i < drags; ++i)
+            steps.addArray ({ "--drag", klvtest::at (i % 2 == 0 ? small : large),
+                              klvtest::at (i % 2 == 0 ? small + juce::Point<int> (growth, growth) : small) });
+
+        steps.add ("--close");
+        const auto run = klvtest::runGui (steps);
+        std::vector<double> stepMs;
+
+        if (succeeded (run))
+            for (const auto& drag : run.steps ("drag"))
+                if (const auto* times = drag["stepMs"].getArray())
+                    for (const auto& ms : *times)
+                        stepMs.push_back ((double) ms);
+
+        return stepMs;
     }
 
     /** The openings of the editor in one appearance in a fresh host, from the first on. */
@@ -124,6 +159,20 @@ int main()
 
         std::cout << row ("opening " + juce::String (size.first) + ", the first", milliseconds (openMs.front()))
                   << row ("opening " + juce::String (size.first) + ", median of " + juce::String (openings), milliseconds (median (openMs)))
+                  << std::flush;
+    }
+
+    for (const auto& layout : { std::make_tuple ("basic", "0", klvtest::basicSize), std::make_tuple ("advanced", "1", klvtest::advancedSize) })
+    {
+        const auto stepMs = resizeStepsInLayout (std::get<1> (layout), std::get<2> (layout));
+
+        if (stepMs.empty())
+            return 1;
+
+        std::cout << row ("resize step " + juce::String (std::get<0> (layout)) + ", median of " + juce::String ((int) stepMs.size()),
+                          tenthsOfMs (median (stepMs)))
+                  << row ("resize step " + juce::String (std::get<0> (layout)) + ", the worst",
+                          tenthsOfMs (*std::max_element (stepMs.begin(), stepMs.end())))
                   << std::flush;
     }
 

@@ -5,6 +5,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <vector>
+
 using namespace klvtest;
 
 // The plug-in's own editor through the built VST3 bundle, in a real window, as a DAW shows it.
@@ -52,15 +54,44 @@ TEST (EditorWindow, theAdvancedModeSetByTheHostResizesTheWindowAndBack)
     EXPECT_TRUE ((bool) sizes[1]["reached"]) << sizeIn (sizes[1]).toString();
 }
 
-TEST (EditorWindow, theResizeCornerKeepsTheAspectRatioUnderARealDrag)
+TEST (EditorWindow, theResizeCornerFollowsThePointerKeepingTheProportionsAndTheLimits)
 {
-    const auto run = runGui ({ "--open", "--drag", "1024,652", "1224,852", "--wait-for-size", "!1030x658", "--close" });
-    expectSucceeded (run);
-    expectAllReached (run, "wait-for-size");
+    // Drags of the corner, 6 pixels inside the window's bottom right, in ten steps each, one
+    // after the other. The side the pointer moves further along leads and the other keeps the
+    // layout's proportions; the display (1920 x 1080, of which the window may take 1065 in
+    // height) and the layout's own size bound it.
+    struct Drag { juce::Point<int> to, size; const char* what; };
+    const struct { const char* layout; juce::Point<int> size; std::vector<Drag> drags; } layouts[] {
+        { "isAdvanced=0", basicSize, { { { 1224, 852 }, { 1343, 858 }, "down and right: the height leads" },
+                                       { { 1537, 872 }, { 1543, 986 }, "mostly right: the width leads" },
+                                       { { 1900, 1075 }, { 1667, 1065 }, "beyond the display: as tall as it may be" },
+                                       { { 500, 300 }, { 1030, 658 }, "far up and left: no smaller than the layout" } } },
+        { "isAdvanced=1", advancedSize, { { { 1601, 1047 }, { 1737, 1053 }, "down and right: the height leads" },
+                                          { { 900, 500 }, { 1407, 853 }, "far up and left: no smaller than the layout" } } },
+    };
 
-    const auto size = sizeIn (run.step ("wait-for-size"));
-    EXPECT_GT (size.x, basicSize.x) << "the drag did not grow the editor";
-    EXPECT_NEAR ((double) size.x / size.y, 1030.0 / 658.0, 0.01) << size.toString();
+    for (const auto& layout : layouts)
+    {
+        SCOPED_TRACE (layout.layout);
+        juce::StringArray steps { "--config", layout.layout, "--open" };
+        auto corner = layout.size - juce::Point<int> (6, 6);
+
+        for (const auto& d : layout.drags)
+        {
+            steps.addArray ({ "--drag", at (corner), at (d.to), "--wait-for-size", juce::String (d.size.x) + "x" + juce::String (d.size.y) });
+            corner = d.size - juce::Point<int> (6, 6);
+        }
+
+        const auto run = runGui (steps);
+        expectSucceeded (run);
+
+        const auto sizes = run.steps ("wait-for-size");
+        ASSERT_EQ (sizes.size(), (int) layout.drags.size());
+
+        for (size_t i = 0; i < layout.drags.size(); ++i)
+            EXPECT_EQ (sizeIn (sizes[(int) i]), layout.drags[i].size)
+                << layout.drags[i].what << "; sizes taken: " << juce::JSON::toString (sizes[(int) i]["sizes"], true);
+    }
 }
 
 TEST (EditorWindow, closesAndReopensTwentyTimesWithoutGrowingItsThreads)

@@ -355,6 +355,7 @@ juce::var GuiSession::pointer (Instance& plugin, const GuiStep& step)
                                                         : nullptr;
     const auto valueAtPress = watched != nullptr ? watched->getValue() : 0.0f;
     auto reached = true;
+    juce::Array<juce::var> stepMs;
 
     DesktopTools::movePointer (plugin.onScreen (step.at));
     settle();
@@ -374,7 +375,7 @@ juce::var GuiSession::pointer (Instance& plugin, const GuiStep& step)
             for (int i = 1; i <= dragSteps; ++i)
             {
                 DesktopTools::movePointer (plugin.onScreen (step.at + (step.to - step.at) * i / dragSteps));
-                settle();
+                stepMs.add (settle());
             }
 
             if (watched != nullptr)
@@ -391,6 +392,9 @@ juce::var GuiSession::pointer (Instance& plugin, const GuiStep& step)
 
     if (watched != nullptr)
         result.getDynamicObject()->setProperty ("reached", reached);
+
+    if (! stepMs.isEmpty())
+        result.getDynamicObject()->setProperty ("stepMs", stepMs);
 
     return result;
 }
@@ -507,17 +511,21 @@ juce::var GuiSession::setScale (Instance& plugin, float scale)
     return plugin.windowSize();
 }
 
-void GuiSession::settle()
+double GuiSession::settle()
 {
     // Once the server has made the input into events, they wait at the windows' connections,
     // where a quiet message loop sees them.
     screen.sync();
     const auto start = juce::Time::getMillisecondCounterHiRes();
+    auto busyMs = 0.0;
 
     for (int quiet = 0; quiet < settleQuietPolls && millisecondsSince (start) < settleLimitMs;)
     {
+        const auto dispatchStart = juce::Time::getMillisecondCounterHiRes();
+
         if (juce::dispatchNextMessageOnSystemQueue (true))
         {
+            busyMs += millisecondsSince (dispatchStart);
             quiet = 0;
         }
         else
@@ -526,6 +534,8 @@ void GuiSession::settle()
             juce::Thread::sleep (2);
         }
     }
+
+    return busyMs;
 }
 
 } // namespace tessaline::gui

@@ -70,8 +70,8 @@ private:
                             const juce::AudioProcessorParameter& parameter, float value);
 
     /** Runs the message loop until the input sent to the X server so far, and what it set
-        off, has been handled. */
-    void settle();
+        off, has been handled; returns how long the loop was busy with it, in milliseconds. */
+    double settle();
 
     juce::File bundle;
     ScreenPixels screen;

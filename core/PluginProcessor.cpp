@@ -5,10 +5,10 @@
 #include "core/ChannelConfigs.h"
 #include "core/ConfigStateIds.h"
 #include "core/LevelAnalyzer.h"
-#include "core/OwnMessageLoop.h"
+#include "plugin/OwnMessageLoop.h"
 #include "core/SavedState.h"
 #include "core/SettingsToSave.h"
-#include "editor/KelvaneAudioProcessorEditor.h"
+#include "editor/shell/KelvaneAudioProcessorEditor.h"
 #include "engine/MainProcessorGraph.h"
 
 namespace tessaline

@@ -10,7 +10,7 @@
 // loop, which is also the plug-in's, spends on each step of real drags that grow the window and
 // shrink it back (the median and the worst of all steps).
 
-#include "tools/GuiProcess.h"
+#include "support/host/GuiProcess.h"
 
 #include <algorithm>
 #include <iostream>

@@ -6,8 +6,8 @@
 #include "EditorData.h"
 #include "core/ApvtsManager.h"
 #include "core/PluginProcessor.h"
-#include "editor/GLComponent.h"
-#include "editor/SceneProjection.h"
+#include "editor/scene/GLComponent.h"
+#include "editor/scene/SceneProjection.h"
 #include "support/MessagePump.h"
 #include "support/PrivateDisplay.h"
 

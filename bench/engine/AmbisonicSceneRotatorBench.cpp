@@ -3,7 +3,7 @@
 #include "RealTimeShare.h"
 #include "core/ParameterIds.h"
 #include "engine/AmbisonicChannelSets.h"
-#include "engine/FakeStateProvider.h"
+#include "support/FakeStateProvider.h"
 
 namespace
 {

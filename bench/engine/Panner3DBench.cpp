@@ -1,7 +1,7 @@
 #include "engine/Panner3D.h"
 
 #include "RealTimeShare.h"
-#include "engine/FakeStateProvider.h"
+#include "support/FakeStateProvider.h"
 
 namespace
 {

@@ -2,8 +2,8 @@
 
 #include "PanAreaPictures.h"
 #include "ShownSizes.h"
-#include "editor/AtlasCells.h"
-#include "editor/SceneProjection.h"
+#include "editor/scene/AtlasCells.h"
+#include "editor/scene/SceneProjection.h"
 
 #include <algorithm>
 #include <set>

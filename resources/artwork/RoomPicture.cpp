@@ -2,7 +2,7 @@
 
 #include "ShownSizes.h"
 
-#include "editor/SceneProjection.h"
+#include "editor/scene/SceneProjection.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "ProcessorFixture.h"
+#include "support/ProcessorFixture.h"
 
 #include <juce_dsp/juce_dsp.h>
 

@@ -7,7 +7,7 @@
 
 #include "core/ApvtsManager.h"
 #include "core/ChannelConfigs.h"
-#include "core/OwnMessageLoop.h"
+#include "plugin/OwnMessageLoop.h"
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
 #include "support/BusLayouts.h"

@@ -1,4 +1,4 @@
-#include "ProcessorFixture.h"
+#include "support/ProcessorFixture.h"
 
 #include "core/RotationMatrixManager.h"
 #include "core/SourceGroupPositionManager.h"

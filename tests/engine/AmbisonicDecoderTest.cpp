@@ -1,6 +1,6 @@
 #include "engine/AmbisonicDecoder.h"
 
-#include "FakeStateProvider.h"
+#include "support/FakeStateProvider.h"
 #include "core/ParameterIds.h"
 #include "engine/AmbisonicChannelSets.h"
 

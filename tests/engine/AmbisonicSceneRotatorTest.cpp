@@ -1,6 +1,6 @@
 #include "engine/AmbisonicSceneRotator.h"
 
-#include "FakeStateProvider.h"
+#include "support/FakeStateProvider.h"
 #include "core/ParameterIds.h"
 #include "core/RotationMatrixManager.h"
 #include "engine/SphericalHarmonics.h"

@@ -1,6 +1,6 @@
 #include "engine/AmbisonicTranscoder.h"
 
-#include "FakeStateProvider.h"
+#include "support/FakeStateProvider.h"
 #include "core/ParameterIds.h"
 #include "support/BusLayouts.h"
 

@@ -1,6 +1,6 @@
 #include "engine/AmbisonicEncoder.h"
 
-#include "FakeStateProvider.h"
+#include "support/FakeStateProvider.h"
 #include "core/ParameterIds.h"
 #include "engine/AmbisonicSceneRotator.h"
 #include "engine/FormatConverter.h"

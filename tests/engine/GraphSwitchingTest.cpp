@@ -1,5 +1,5 @@
 #include "support/AllocationCounter.h"
-#include "FakeStateProvider.h"
+#include "support/FakeStateProvider.h"
 #include "PassThroughFactory.h"
 
 #include "engine/GraphFactory.h"

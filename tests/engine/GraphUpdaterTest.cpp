@@ -1,4 +1,4 @@
-#include "FakeStateProvider.h"
+#include "support/FakeStateProvider.h"
 
 #include "engine/GainProcessor.h"
 #include "engine/GraphUpdater.h"

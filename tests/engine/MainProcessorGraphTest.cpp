@@ -1,4 +1,4 @@
-#include "FakeStateProvider.h"
+#include "support/FakeStateProvider.h"
 #include "PassThroughFactory.h"
 
 #include "engine/MainProcessorGraph.h"

@@ -1,6 +1,6 @@
 #include "engine/Panner3D.h"
 
-#include "FakeStateProvider.h"
+#include "support/FakeStateProvider.h"
 #include "support/BusLayouts.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "EmbeddedPicture.h"
-#include "editor/AtlasCells.h"
+#include "editor/scene/AtlasCells.h"
 
 #include <gtest/gtest.h>
 

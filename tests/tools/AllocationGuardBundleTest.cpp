@@ -5,7 +5,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "BareVst3Host.h"
+#include "support/host/BareVst3Host.h"
 
 #include <gtest/gtest.h>
 

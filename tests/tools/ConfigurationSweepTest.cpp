@@ -1,4 +1,4 @@
-#include "HostProcess.h"
+#include "support/host/HostProcess.h"
 #include "core/ChannelConfigs.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "GuiProcess.h"
-#include "SwitchClicks.h"
+#include "support/host/GuiProcess.h"
+#include "support/host/SwitchClicks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "HostProcess.h"
-#include "SwitchClicks.h"
+#include "support/host/HostProcess.h"
+#include "support/host/SwitchClicks.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 //
 // KLV_STATE_FUZZ_SCALE=n runs n times as many damaged states, with bigger sizes.
 
-#include "HostedState.h"
-#include "StateMutator.h"
+#include "support/host/HostedState.h"
+#include "support/host/StateMutator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "GuiProcess.h"
+#include "support/host/GuiProcess.h"
 
 #include <gtest/gtest.h>
 

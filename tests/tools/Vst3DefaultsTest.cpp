@@ -1,7 +1,7 @@
 // What a host meets when it takes the plug-in as it comes: the buses and the program that
 // the plug-in reports before the host has set anything, through the bare VST3 interfaces.
 
-#include "BareVst3Host.h"
+#include "support/host/BareVst3Host.h"
 
 #include <pluginterfaces/vst/ivstunits.h>
 

@@ -2,8 +2,8 @@
 // framework sizes its plug-in window: from what getSize reports and what checkSizeConstraint
 // allows. Such a host asks as soon as the view is attached, and again after a restore.
 
-#include "BareVst3View.h"
-#include "HostedState.h"
+#include "support/host/BareVst3View.h"
+#include "support/host/HostedState.h"
 #include "support/PrivateDisplay.h"
 
 #include <gtest/gtest.h>

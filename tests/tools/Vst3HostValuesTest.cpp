@@ -2,8 +2,8 @@
 // the plug-in whatever the audio thread did before, and it reads back as the plug-in holds it,
 // across a save and a restore, as validators check.
 
-#include "BareVst3Host.h"
-#include "HostedState.h"
+#include "support/host/BareVst3Host.h"
+#include "support/host/HostedState.h"
 
 #include <pluginterfaces/vst/ivstprocesscontext.h>
 #include <public.sdk/source/common/memorystream.h>

@@ -3,7 +3,7 @@
 // side cannot express most wide discrete layouts), and watches the heap while it
 // processes: the whole process call, the framework's wrapper included, must not touch it.
 
-#include "BareVst3Host.h"
+#include "support/host/BareVst3Host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Restores through the bare VST3 interfaces, from a host's thread that is not the plug-in's
 // message thread, while the audio thread plays and automates every parameter.
 
-#include "BareVst3Host.h"
-#include "HostedState.h"
+#include "support/host/BareVst3Host.h"
+#include "support/host/HostedState.h"
 
 #include <gtest/gtest.h>
 

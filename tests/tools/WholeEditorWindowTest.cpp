@@ -1,5 +1,5 @@
-#include "GuiProcess.h"
-#include "HostedState.h"
+#include "support/host/GuiProcess.h"
+#include "support/host/HostedState.h"
 #include "resources/artwork/StyleSheet.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // through the bare VST3 interfaces: once the chain has faded in, its output is finite and
 // within the clip, and the process call leaves the heap alone.
 
-#include "BareVst3Host.h"
+#include "support/host/BareVst3Host.h"
 #include "support/MessagePump.h"
 
 #include "core/ChannelConfigs.h"

@@ -8,7 +8,7 @@
 #include "klvhost/StateFile.h"
 #include "support/MessagePump.h"
 #include "support/ProcessStatus.h"
-#include "tools/HostedState.h"
+#include "support/host/HostedState.h"
 
 #include <ctime>
 #include <set>

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "editor/scene/GLComponent.h"
+#include "trellis/View.h"
+
+#include <juce_opengl/juce_opengl.h>
+
+#include <vector>
+
+namespace tessaline
+{
+
+class ApvtsManager;
+
+/** The 3-D view of the scene, seen from behind the listener: the sources with their
+    shadows and the group handle, or for an ambisonic input the orientation marker, and the
+    output speakers. A drag moves the group sideways and up or down, or turns an ambisonic
+    scene; Ctrl with a press puts the group or the rotation back to its default. */
+class RightPanAreaView : public trellis::View,
+                         private juce::ValueTree::Listener,
+                         private juce::Timer
+{
+public:
+    /** Takes the editor's context from whatever held it and draws through it. */
+    RightPanAreaView (ApvtsManager& apvtsManager, juce::ValueTree& configState, juce::OpenGLContext& context);
+    ~RightPanAreaView() override;
+
+    void resized() override;
+
+    GLComponent& getGLComponent() noexcept  { return glComponent; }
+
+private:
+    void timerCallback() override;
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+    void valueTreeRedirected (juce::ValueTree& tree) override;
+
+    void setBackground (bool isDark);
+    void handleMouseDown (const juce::MouseEvent& e);
+    void handleDrag (const juce::MouseEvent& e, juce::Vector3D<double> point, bool hit);
+    void handleMouseUp();
+
+    GLComponent glComponent;
+    ApvtsManager& apvtsManager;
+    juce::ValueTree& configState;
+
+    float startYaw = 0.0f, startPitch = 0.0f;
+    bool resetting = false;
+
+    // The parameters whose gestures the press began: the release ends exactly these.
+    std::vector<juce::String> draggedIds;
+    bool rotatingScene = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RightPanAreaView)
+};
+
+} // namespace tessaline

@@ -1,0 +1,99 @@
+#include "editor/shell/BackgroundImageView.h"
+
+#include "editor/shell/ConfigSettings.h"
+
+#include <EditorData.h>
+
+namespace tessaline
+{
+
+namespace
+{
+    struct Skin { const char* data; int size; };
+
+    Skin skinFor (bool isDark, bool isAdvanced)
+    {
+        if (isDark)
+            return isAdvanced ? Skin { EditorData::SkinDarkAdvanced_png, EditorData::SkinDarkAdvanced_pngSize }
+                              : Skin { EditorData::SkinDark_png, EditorData::SkinDark_pngSize };
+
+        return isAdvanced ? Skin { EditorData::SkinLightAdvanced_png, EditorData::SkinLightAdvanced_pngSize }
+                          : Skin { EditorData::SkinLight_png, EditorData::SkinLight_pngSize };
+    }
+
+    bool covers (const juce::Image& image, juce::Rectangle<int> pixels)
+    {
+        return image.getWidth() >= pixels.getWidth() && image.getHeight() >= pixels.getHeight();
+    }
+
+    /** How far to shrink the skin, in its proportions: to the size that fits the display,
+        which the window never outgrows, or to the size drawn where that is larger. */
+    double keptScale (juce::Rectangle<int> skin, juce::Rectangle<int> display, juce::Rectangle<int> drawn)
+    {
+        const auto width = (double) skin.getWidth(), height = (double) skin.getHeight();
+        const auto fitsDisplay = juce::jmin (display.getWidth() / width, display.getHeight() / height);
+        const auto coversDrawn = juce::jmax (drawn.getWidth() / width, drawn.getHeight() / height);
+        return juce::jmax (fitsDisplay, coversDrawn);
+    }
+}
+
+BackgroundImageView::BackgroundImageView (juce::ValueTree& tree, DisplayPixelsLookup lookup)
+    : configState (tree),
+      findDisplayPixels (std::move (lookup))
+{
+    configState.addListener (this);
+}
+
+BackgroundImageView::~BackgroundImageView()
+{
+    configState.removeListener (this);
+}
+
+juce::Rectangle<int> BackgroundImageView::displayPixelsOf (juce::Rectangle<int> screenBounds)
+{
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (screenBounds))
+        return (display->userArea.toDouble() * display->scale).getSmallestIntegerContainer();
+
+    return {};
+}
+
+// Decoding a full skin is slow and takes up to 29 MB: it happens only when another skin is
+// shown or the view needs more pixels than the copy kept, and let go at once.
+void BackgroundImageView::keep (const char* data, int size, juce::Rectangle<int> pixels)
+{
+    const auto decoded = juce::ImageFileFormat::loadFrom (data, (size_t) size);
+    const auto scale = keptScale (decoded.getBounds(), findDisplayPixels (getScreenBounds()), pixels);
+
+    keptSkinIsWhole = scale >= 1.0;
+    keptSkin = keptSkinIsWhole ? decoded
+                               : decoded.rescaled (juce::roundToInt (decoded.getWidth() * scale),
+                                                   juce::roundToInt (decoded.getHeight() * scale),
+                                                   juce::Graphics::highResamplingQuality);
+    keptSkinData = data;
+    drawnSkin = {};
+}
+
+void BackgroundImageView::paint (juce::Graphics& g)
+{
+    View::paint (g);
+
+    const auto skin = skinFor (ConfigSettings::isOn (configState, ConfigStateIds::isDark()),
+                               ConfigSettings::isOn (configState, ConfigStateIds::isAdvanced()));
+    const auto bounds = getLocalBounds();
+    const auto pixels = (bounds.toFloat() * g.getInternalContext().getPhysicalPixelScaleFactor()).getSmallestIntegerContainer();
+
+    if (bounds.isEmpty())
+        return;
+
+    if (skin.data != keptSkinData || ! (keptSkinIsWhole || covers (keptSkin, pixels)))
+        keep (skin.data, skin.size, pixels);
+
+    if (drawnSkin.getBounds() != pixels.withZeroOrigin())
+        drawnSkin = keptSkin.getBounds() == pixels.withZeroOrigin()
+                        ? keptSkin
+                        : keptSkin.rescaled (pixels.getWidth(), pixels.getHeight(), juce::Graphics::highResamplingQuality);
+
+    g.drawImage (drawnSkin, bounds.toFloat(), juce::RectanglePlacement::stretchToFit);
+}
+
+} // namespace tessaline

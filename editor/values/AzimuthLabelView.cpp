@@ -1,0 +1,17 @@
+#include "editor/values/AzimuthLabelView.h"
+
+namespace tessaline
+{
+
+namespace
+{
+    const SphericalLabelViewBase::Coordinate azimuth {
+        &ISphericalPositionProvider::getAzimuth, &ISphericalPositionProvider::getAzimuthText,
+        &ISphericalPositionController::beginAzimuthGesture, &ISphericalPositionController::setAzimuth,
+        &ISphericalPositionController::endAzimuthGesture, true
+    };
+}
+
+AzimuthLabelView::AzimuthLabelView (ApvtsManager& manager) : SphericalLabelViewBase (manager, azimuth) {}
+
+} // namespace tessaline

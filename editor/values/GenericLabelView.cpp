@@ -1,0 +1,29 @@
+#include "editor/values/GenericLabelView.h"
+
+#include "core/ApvtsManager.h"
+
+namespace tessaline
+{
+
+namespace
+{
+    constexpr float pixelsPerUnit = 150.0f;
+}
+
+GenericLabelView::GenericLabelView (ApvtsManager& manager)
+    : ParameterLabelView (manager)
+{
+    setMouseListener (std::make_unique<LabelMouseListener> (manager, pixelsPerUnit, *this));
+}
+
+void GenericLabelView::commitTypedNumber (float number)
+{
+    if (getParameter() == nullptr)
+        return;
+
+    apvtsManager->beginChangeGesture (paramId);
+    apvtsManager->setValue (paramId, number);
+    apvtsManager->endChangeGesture (paramId);
+}
+
+} // namespace tessaline

@@ -4,10 +4,9 @@
 # them again: the Linux build writes a description of those libraries for it.
 set(KLV_HOST_RESOURCES_FILE_NAME KlvHostResources.cmake)
 
-# Native build: describes every static library of resources/ and whether KLV links it.
+# Native build: describes every static library of resources/ (the layers link them by name).
 function(klv_export_resources)
     get_property(targets DIRECTORY "${PROJECT_SOURCE_DIR}/resources" PROPERTY BUILDSYSTEM_TARGETS)
-    get_target_property(klvLibraries KLV LINK_LIBRARIES)
     set(description "")
 
     foreach(target IN LISTS targets)
@@ -25,9 +24,6 @@ function(klv_export_resources)
 
         string(APPEND description "add_library(${target} STATIC\n    \"${sources}\")\n")
         string(APPEND description "target_include_directories(${target} PUBLIC \"${includes}\")\n")
-        if(target IN_LIST klvLibraries)
-            string(APPEND description "target_link_libraries(KLV PRIVATE ${target})\n")
-        endif()
     endforeach()
 
     file(WRITE "${CMAKE_BINARY_DIR}/${KLV_HOST_RESOURCES_FILE_NAME}" "${description}")

@@ -5,11 +5,8 @@
 #include "core/ChannelConfigs.h"
 #include "core/ConfigStateIds.h"
 #include "core/LevelAnalyzer.h"
-#include "plugin/OwnMessageLoop.h"
 #include "core/SavedState.h"
 #include "core/SettingsToSave.h"
-#include "editor/shell/KelvaneAudioProcessorEditor.h"
-#include "engine/MainProcessorGraph.h"
 
 namespace tessaline
 {
@@ -48,9 +45,10 @@ KelvaneAudioProcessor::BusesProperties KelvaneAudioProcessor::makeBusesPropertie
         .withOutput ("Output", defaultBusLayout(), true);
 }
 
-KelvaneAudioProcessor::KelvaneAudioProcessor()
+KelvaneAudioProcessor::KelvaneAudioProcessor (Composition parts)
     : juce::AudioProcessor (makeBusesProperties()),
-      configState ("ConfigState")
+      configState ("ConfigState"),
+      makeEditor (std::move (parts.makeEditor))
 {
     inputLevelAnalyzer = std::make_unique<LevelAnalyzer>();
     outputLevelAnalyzer = std::make_unique<LevelAnalyzer>();
@@ -58,9 +56,8 @@ KelvaneAudioProcessor::KelvaneAudioProcessor()
     configState.setProperty (ConfigStateIds::isDark(), false, nullptr);
     settingsToSave = std::make_unique<SettingsToSave> (configState);
     apvtsManager = std::make_unique<ApvtsManager> (*this, this, this);
-    mainProcessorGraph = std::make_unique<MainProcessorGraph> (apvtsManager.get());
+    mainProcessorGraph = parts.makeGraph (*apvtsManager);
     mainProcessorGraph->enableAllBuses();
-    mainProcessorGraph->addChangeListener (this);
 
     // Made here, before any host can call in, so that restores posted from other threads only copy it.
     const juce::WeakReference<KelvaneAudioProcessor> createsTheMasterNow (this);
@@ -70,7 +67,6 @@ KelvaneAudioProcessor::KelvaneAudioProcessor()
 KelvaneAudioProcessor::~KelvaneAudioProcessor()
 {
     masterReference.clear();
-    mainProcessorGraph->removeChangeListener (this);
     mainProcessorGraph.reset();
     apvtsManager.reset();
     settingsToSave.reset();
@@ -167,7 +163,7 @@ bool KelvaneAudioProcessor::applyBusLayouts (const BusesLayout& layouts)
 
 juce::AudioProcessorEditor* KelvaneAudioProcessor::createEditor()
 {
-    return new KelvaneAudioProcessorEditor (*this, *apvtsManager);
+    return makeEditor (*this);
 }
 
 void KelvaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -216,12 +212,6 @@ void KelvaneAudioProcessor::applySettings (const juce::ValueTree& settings, juce
 {
     if (request == settingsRequests.load())
         configState = settings;
-}
-
-void KelvaneAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    if (source == mainProcessorGraph.get())
-        setLatencySamples (mainProcessorGraph->getLatencySamples());
 }
 
 int KelvaneAudioProcessor::getCurrentConfigChannelCount (bool isOutput)
@@ -279,39 +269,4 @@ int KelvaneAudioProcessor::getBlockSize()
     return preparedBlockSize;
 }
 
-namespace
-{
-    /** The processor for a client that runs no message loop: it brings one. That client
-        builds the processor and its editor and then prepares the processor, and later
-        releases the processor and takes the editor and the processor apart, all from a
-        thread that is not the loop's: the loop waits from construction to the first
-        preparation and from the release on. */
-    class ProcessorWithOwnMessageLoop : private OwnMessageLoopUser,
-                                        public KelvaneAudioProcessor
-    {
-    public:
-        ~ProcessorWithOwnMessageLoop() override  { holdLock(); }
-
-        void prepareToPlay (double sampleRate, int maximumBlockSize) override
-        {
-            releaseLock();
-            KelvaneAudioProcessor::prepareToPlay (sampleRate, maximumBlockSize);
-        }
-
-        void releaseResources() override
-        {
-            holdLock();
-            KelvaneAudioProcessor::releaseResources();
-        }
-    };
-}
-
 } // namespace tessaline
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    if (tessaline::OwnMessageLoop::isNeeded())
-        return new tessaline::ProcessorWithOwnMessageLoop();
-
-    return new tessaline::KelvaneAudioProcessor();
-}

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/ParameterInterfaces.h"
 #include "core/ProcessorInterfaces.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class LevelAnalyzer;
@@ -13,18 +15,24 @@ namespace tessaline
 {
 
 class ApvtsManager;
-class MainProcessorGraph;
+class KelvaneAudioProcessor;
 class SettingsToSave;
+
+/** What the processor is made of: the engine that processes its blocks and the editor it shows. */
+struct Composition
+{
+    std::function<std::unique_ptr<juce::AudioProcessor> (IProcessorStateProvider&)> makeGraph;
+    std::function<juce::AudioProcessorEditor* (KelvaneAudioProcessor&)> makeEditor;
+};
 
 /** The plug-in: buses, block callback, level metering and the editor settings tree. */
 class KelvaneAudioProcessor : public juce::AudioProcessor,
-                              public juce::ChangeListener,
                               public IOLevelProviderInterface,
                               public IPreferredChannelConfigProvider,
                               public IAudioStateProvider
 {
 public:
-    KelvaneAudioProcessor();
+    explicit KelvaneAudioProcessor (Composition parts);
     ~KelvaneAudioProcessor() override;
 
     static BusesProperties makeBusesProperties();
@@ -51,8 +59,6 @@ public:
 
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
-
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     void getInputPeakLevels (juce::Array<float>& levels) override;
     void getOutputPeakLevels (juce::Array<float>& levels) override;
@@ -84,7 +90,8 @@ private:
     std::unique_ptr<LevelAnalyzer> inputLevelAnalyzer, outputLevelAnalyzer;
     std::unique_ptr<SettingsToSave> settingsToSave;
     std::unique_ptr<ApvtsManager> apvtsManager;
-    std::unique_ptr<MainProcessorGraph> mainProcessorGraph;
+    std::unique_ptr<juce::AudioProcessor> mainProcessorGraph;
+    const std::function<juce::AudioProcessorEditor* (KelvaneAudioProcessor&)> makeEditor;
 
     // What the last preparation announced: the scene reads it on the message thread while a
     // host prepares on a thread of its own.

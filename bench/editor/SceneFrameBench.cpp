@@ -8,6 +8,7 @@
 #include "core/PluginProcessor.h"
 #include "editor/scene/GLComponent.h"
 #include "editor/scene/SceneProjection.h"
+#include "support/BareProcessor.h"
 #include "support/MessagePump.h"
 #include "support/PrivateDisplay.h"
 
@@ -105,7 +106,7 @@ public:
     }
 
 private:
-    KelvaneAudioProcessor processor;
+    klvtest::BareProcessor processor;
     juce::OpenGLContext context;
     GLComponent scene;
     TimedRenderer renderer;

@@ -1,6 +1,7 @@
 #include "core/ApvtsManager.h"
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
+#include "support/BareProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ namespace
 
 TEST (ParameterLayout, everyParameterInHostOrderWithItsNameFlagAndDefaults)
 {
-    KelvaneAudioProcessor processor;
+    klvtest::BareProcessor processor;
     ASSERT_GE (processor.getParameters().size(), 24);
 
     for (int i = 0; i < 24; ++i)
@@ -81,7 +82,7 @@ TEST (ParameterLayout, everyParameterInHostOrderWithItsNameFlagAndDefaults)
 
 TEST (ParameterLayout, extremesAndChoiceEnds)
 {
-    KelvaneAudioProcessor processor;
+    klvtest::BareProcessor processor;
     auto& manager = processor.getApvtsManager();
 
     const struct { const juce::String& id; float normalised; const char* text; } cases[] = {
@@ -106,7 +107,7 @@ TEST (ParameterLayout, extremesAndChoiceEnds)
 
 TEST (ParameterLayout, everyTextReadsBackToTheValueItShows)
 {
-    KelvaneAudioProcessor processor;
+    klvtest::BareProcessor processor;
 
     for (int i = 0; i < 24; ++i)
     {
@@ -122,7 +123,7 @@ TEST (ParameterLayout, everyTextReadsBackToTheValueItShows)
 
 TEST (ParameterLayout, rotationTextIsTypedInDegrees)
 {
-    KelvaneAudioProcessor processor;
+    klvtest::BareProcessor processor;
     auto& yaw = *processor.getApvtsManager().getParameter (ParameterIds::Panner3D_YAW());
 
     const struct { const char* typed; float radians; } cases[] = {
@@ -138,7 +139,7 @@ TEST (ParameterLayout, rotationTextIsTypedInDegrees)
 
 TEST (ParameterLayout, oneGroupHoldsEveryParameter)
 {
-    KelvaneAudioProcessor processor;
+    klvtest::BareProcessor processor;
     const auto groups = processor.getParameterTree().getSubgroups (false);
 
     ASSERT_EQ (groups.size(), 1);

@@ -1,3 +1,4 @@
+#include "support/BareProcessor.h"
 #include "support/ProcessorFixture.h"
 
 #include <random>
@@ -25,7 +26,7 @@ namespace
         // A block saved by another instance whose settings and parameters all differ from the defaults.
         static juce::MemoryBlock changedState()
         {
-            KelvaneAudioProcessor other;
+            klvtest::BareProcessor other;
             auto& parameters = other.getParameters();
 
             for (int i = 0; i < 24; ++i)
@@ -110,7 +111,7 @@ TEST_F (SavedStateTest, anotherVersionLoadsCompletelyAndSaysSo)
                 xml.setAttribute ("Tessaline_KLV_Version", c.version);
         });
 
-        KelvaneAudioProcessor fresh;
+        klvtest::BareProcessor fresh;
         testing::internal::CaptureStderr();
         fresh.setStateInformation (block.getData(), (int) block.getSize());
         const auto output = testing::internal::GetCapturedStderr();
@@ -142,7 +143,7 @@ TEST_F (SavedStateTest, partsThatAreMissingOrMalformedAreLeftOut)
 
     for (const auto& c : cases)
     {
-        KelvaneAudioProcessor fresh;
+        klvtest::BareProcessor fresh;
         const auto block = edited (changed, c.edit);
         fresh.setStateInformation (block.getData(), (int) block.getSize());
 
@@ -288,7 +289,7 @@ TEST_F (SavedStateTest, whatADamagedBlockBringsAlongIsNotSavedAgain)
 
     for (const auto& c : cases)
     {
-        KelvaneAudioProcessor fresh;
+        klvtest::BareProcessor fresh;
         const auto block = edited (changedState(), [&c] (juce::XmlElement& xml)
         {
             auto parameters = juce::parseXML (xml.getStringAttribute ("ProcessorState"));
@@ -325,7 +326,7 @@ TEST_F (SavedStateTest, aSaveAfterAPartThatLeftParametersOutStillHoldsEveryValue
 {
     for (const auto entriesKept : { 0, 12 })
     {
-        KelvaneAudioProcessor loaded;
+        klvtest::BareProcessor loaded;
         const auto full = changedState();
         loaded.setStateInformation (full.getData(), (int) full.getSize());
 
@@ -343,7 +344,7 @@ TEST_F (SavedStateTest, aSaveAfterAPartThatLeftParametersOutStillHoldsEveryValue
         juce::MemoryBlock saved;
         loaded.getStateInformation (saved);
 
-        KelvaneAudioProcessor reopened;
+        klvtest::BareProcessor reopened;
         reopened.setStateInformation (saved.getData(), (int) saved.getSize());
 
         for (int i = 0; i < 24; ++i)
@@ -420,7 +421,7 @@ TEST_F (SavedStateTest, loadFromAnotherThreadRestoresTheValuesBeforeItReturnsAnd
     expectChangedStateLoaded();
 
     // Settings posted for a processor that is gone by the time they would apply do nothing.
-    auto doomed = std::make_unique<KelvaneAudioProcessor>();
+    auto doomed = std::make_unique<klvtest::BareProcessor>();
     std::thread other ([&] { doomed->setStateInformation (block.getData(), (int) block.getSize()); });
     other.join();
     doomed.reset();

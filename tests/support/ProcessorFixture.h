@@ -3,6 +3,7 @@
 #include "core/ApvtsManager.h"
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
+#include "support/BareProcessor.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ namespace klvtest
 /** A fresh processor and its parameter manager, on the message thread. */
 struct ProcessorFixture : public ::testing::Test
 {
-    tessaline::KelvaneAudioProcessor processor;
+    klvtest::BareProcessor processor;
     tessaline::ApvtsManager& manager = processor.getApvtsManager();
 
     /** Runs the chain of change messages between the scene managers that a change made on

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PluginProcessor.h"
+#include "plugin/PluginComposition.h"
 #include "support/BusLayouts.h"
 #include "support/MessagePump.h"
 
@@ -78,7 +79,7 @@ public:
         return true;
     }
 
-    tessaline::KelvaneAudioProcessor processor;
+    tessaline::KelvaneAudioProcessor processor { tessaline::pluginComposition() };
 
 private:
     int blockSize;

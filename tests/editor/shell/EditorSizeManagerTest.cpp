@@ -1,6 +1,7 @@
 #include "core/ConfigStateIds.h"
 #include "core/PluginProcessor.h"
 #include "editor/shell/EditorSizeManager.h"
+#include "support/BareProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ namespace
             settings() = restored;
         }
 
-        KelvaneAudioProcessor processor;
+        klvtest::BareProcessor processor;
         BareEditor editor { processor };
         std::unique_ptr<EditorSizeManager> manager;
     };

@@ -3,6 +3,7 @@
 #include "core/ConfigStateIds.h"
 #include "core/ParameterIds.h"
 #include "resources/artwork/StandInViews.h"
+#include "support/BareProcessor.h"
 #include "support/MessagePump.h"
 #include "trellis/MouseEvents.h"
 
@@ -278,7 +279,7 @@ TEST_F (EditorTest, anErrorInAViewCallbackStopsTheApplicationToo)
 
 TEST_F (EditorTest, eachEditorKeepsItsOwnLookAndFeelWhenAnotherCloses)
 {
-    KelvaneAudioProcessor otherProcessor;
+    klvtest::BareProcessor otherProcessor;
     auto first = open();
     const auto second = std::make_unique<KelvaneAudioProcessorEditor> (otherProcessor, otherProcessor.getApvtsManager());
     first.reset();

@@ -3,6 +3,7 @@
 #include "core/ApvtsManager.h"
 #include "core/PluginProcessor.h"
 #include "editor/shell/KelvaneAudioProcessorEditor.h"
+#include "support/BareProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ protected:
         return temporaryFolder.findChildFiles (juce::File::findFiles, false, "temp_*.com.Tessaline.KelvanePlugin.main.js");
     }
 
-    tessaline::KelvaneAudioProcessor processor;
+    klvtest::BareProcessor processor;
     tessaline::ApvtsManager& manager = processor.getApvtsManager();
     juce::File temporaryFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                                      .getChildFile ("klv-editor-test-" + juce::Uuid().toString());

@@ -10,6 +10,7 @@
 #include "plugin/OwnMessageLoop.h"
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
+#include "plugin/PluginComposition.h"
 #include "support/BusLayouts.h"
 #include "support/MessagePump.h"
 
@@ -165,7 +166,7 @@ TEST_F (HostThreads, changesFromTheHostsThreadsReachTheSceneOnWhicheverThreadIsT
 {
     ASSERT_FALSE (juce::MessageManager::existsAndIsCurrentThread());
 
-    KelvaneAudioProcessor processor;
+    KelvaneAudioProcessor processor { pluginComposition() };
     auto& manager = processor.getApvtsManager();
     ASSERT_TRUE (processor.setBusesLayout (klvtest::discreteLayout (24, 2)));
     manager.setChannelConfig (false, getConfigIdFromName ("22.2ch", false));

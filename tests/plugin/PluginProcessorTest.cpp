@@ -1,5 +1,6 @@
 #include "core/PluginProcessor.h"
 #include "core/ChannelConfigs.h"
+#include "plugin/PluginComposition.h"
 #include "support/AllocationCounter.h"
 #include "support/MessagePump.h"
 #include "support/RunningProcessor.h"
@@ -51,7 +52,7 @@ namespace
 
 TEST (KelvaneAudioProcessor, zeroLengthBlockIsLeftUntouched)
 {
-    KelvaneAudioProcessor processor;
+    KelvaneAudioProcessor processor { pluginComposition() };
     processor.prepareToPlay (48000.0, 512);
 
     juce::AudioBuffer<float> buffer (24, 0);
@@ -106,7 +107,7 @@ TEST (KelvaneAudioProcessor, outputIsClippedNaNSafeAndMeteredBeforeTheClip)
 
 TEST (KelvaneAudioProcessor, identityAndFixedAnswers)
 {
-    KelvaneAudioProcessor processor;
+    KelvaneAudioProcessor processor { pluginComposition() };
     EXPECT_EQ (processor.getName(), "KLV");
     EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     EXPECT_FALSE (processor.acceptsMidi());
@@ -129,7 +130,7 @@ TEST (KelvaneAudioProcessor, identityAndFixedAnswers)
 
 TEST (KelvaneAudioProcessor, layoutAcceptance)
 {
-    KelvaneAudioProcessor processor;
+    KelvaneAudioProcessor processor { pluginComposition() };
     const struct { int inputs, outputs; bool accepted; } cases[] = {
         { 24, 24, true }, { 1, 64, true }, { 64, 1, true }, { 24, 0, false }, { 24, 65, false },
         { 0, 2, false }, { 65, 2, false }, { 24, -1, false }, { -1, 24, false },
@@ -142,7 +143,7 @@ TEST (KelvaneAudioProcessor, layoutAcceptance)
 
 TEST (KelvaneAudioProcessor, preferredConfigsFollowTheBuses)
 {
-    KelvaneAudioProcessor processor;
+    KelvaneAudioProcessor processor { pluginComposition() };
 
     auto expected = getConfigList (false);
     for (auto id : { 46, 47, 48, 49 })
@@ -163,7 +164,7 @@ TEST (KelvaneAudioProcessor, preferredConfigsFollowTheBuses)
 
 TEST (KelvaneAudioProcessor, preparationIsAnnouncedAndReported)
 {
-    KelvaneAudioProcessor processor;
+    KelvaneAudioProcessor processor { pluginComposition() };
     IAudioStateProvider& audioState = processor;
     EXPECT_EQ (audioState.getSampleRate(), 0.0);
     EXPECT_EQ (audioState.getBlockSize(), 0);
@@ -191,7 +192,7 @@ TEST (KelvaneAudioProcessor, inputLevelsAreMeasuredPerChannelOfTheCurrentConfigu
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.config);
-        KelvaneAudioProcessor processor;
+        KelvaneAudioProcessor processor { pluginComposition() };
         setParameterText (processor, "InputChannelConfig", c.config);
         processor.prepareToPlay (48000.0, 512);
 
@@ -225,7 +226,7 @@ TEST (KelvaneAudioProcessor, inputLevelsAreMeasuredPerChannelOfTheCurrentConfigu
 
 TEST (KelvaneAudioProcessor, outputLevelsFollowTheOutputConfiguration)
 {
-    KelvaneAudioProcessor processor;
+    KelvaneAudioProcessor processor { pluginComposition() };
     setParameterText (processor, "OutputChannelConfig", "Stereo");
     processor.prepareToPlay (48000.0, 512);
 

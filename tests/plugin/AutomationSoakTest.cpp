@@ -2,6 +2,7 @@
 #include "core/ChannelConfigs.h"
 #include "core/ParameterIds.h"
 #include "core/PluginProcessor.h"
+#include "plugin/PluginComposition.h"
 #include "support/AllocationCounter.h"
 #include "support/BusLayouts.h"
 #include "support/LockCounter.h"
@@ -231,7 +232,7 @@ TEST (AutomationSoak, automationFromTheAudioThreadTakesOnlyTheFrameworksListener
     // Every parameter, each moved on a thread that is not the message thread, as host
     // automation arrives: the scene managers hear it there and must hand it on without
     // allocating or locking.
-    KelvaneAudioProcessor processor;
+    KelvaneAudioProcessor processor { pluginComposition() };
     klvtest::runWaitingMessages();
     const auto frameworkLocks = frameworkLocksPerAutomation (processor);
 
@@ -266,7 +267,7 @@ TEST (AutomationSoak, automationFromTheAudioThreadTakesOnlyTheFrameworksListener
 
 TEST (AutomationSoak, aMinuteOfRandomAutomationAndConfigurationSwitchesStaysFiniteAllocationFreeAndLockFree)
 {
-    KelvaneAudioProcessor processor;
+    KelvaneAudioProcessor processor { pluginComposition() };
     const auto frameworkLocks = frameworkLocksPerAutomation (processor);
     ASSERT_TRUE (processor.setBusesLayout (klvtest::discreteLayout (busChannels, busChannels)));
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);

@@ -1,11 +1,9 @@
 // The 3-D view in the editor's window, through the built bundle: klvgui opens the editor as
 // a host does, presses and drags with real X input and takes screenshots from the screen.
 
-#include "EditorData.h"
 #include "GuiProcess.h"
 #include "ScenePixels.h"
 #include "ScriptedEditor.h"
-#include "editor/AtlasCells.h"
 #include "editor/ScenePicking.h"
 
 #include <gtest/gtest.h>
@@ -47,17 +45,13 @@ struct Layout
 /** Where a scene point (x right, y front, z up) is drawn in the window. */
 juce::Point<int> pixelOf (const juce::Vector3D<double>& scenePoint)
 {
-    const auto view = Layout::basic().view;
-    const auto inView = windowPositionOf (SceneProjection::toView (scenePoint), (float) view.getWidth(), (float) view.getHeight());
-    return view.getPosition() + inView.toInt();
+    return windowPixelOf (SceneProjection::toView (scenePoint), Layout::basic().view);
 }
 
 /** The colour in the middle of the group handle's atlas cell, as klvgui names colours. */
 juce::String handleColour()
 {
-    const auto atlas = juce::ImageCache::getFromMemory (EditorData::PackedChannelSources_png, EditorData::PackedChannelSources_pngSize);
-    const auto cell = atlasCells::groupHandle;
-    return atlas.getPixelAt (64 * cell.column + 32, 448 - 64 * cell.row + 32).toDisplayString (false);
+    return sourceAtlasColour (atlasCells::groupHandle, 32).toDisplayString (false);
 }
 
 /** Waits until the handle's middle shows at the scene point: the state is copied and drawn. */
@@ -69,9 +63,7 @@ juce::StringArray waitForTheHandleAt (const juce::Vector3D<double>& scenePoint)
 /** The colour of the group handle's ring in its atlas cell. */
 juce::Colour handleRingColour()
 {
-    const auto atlas = juce::ImageCache::getFromMemory (EditorData::PackedChannelSources_png, EditorData::PackedChannelSources_pngSize);
-    const auto cell = atlasCells::groupHandle;
-    return atlas.getPixelAt (64 * cell.column + 5, 448 - 64 * cell.row + 32);
+    return sourceAtlasColour (atlasCells::groupHandle, 5);
 }
 
 /** The middle of the pixels of a picture's area that show the handle's ring, or nothing. */

@@ -20,29 +20,17 @@ namespace
         return juce::ImageCache::getFromMemory (data, size);
     }
 
-    std::vector<juce::String> positionIds()  { return { ParameterIds::Panner3D_X(), ParameterIds::Panner3D_Z() }; }
-    std::vector<juce::String> rotationIds()  { return { ParameterIds::Panner3D_YAW(), ParameterIds::Panner3D_PITCH() }; }
-
-    void setGestures (ApvtsManager& manager, const std::vector<juce::String>& ids, bool begin)
-    {
-        for (const auto& id : ids)
-        {
-            if (begin)
-                manager.beginChangeGesture (id);
-            else
-                manager.endChangeGesture (id);
-        }
-    }
+    // The view never moves the group front or back.
+    juce::StringArray draggedPositionIds()  { return { ParameterIds::Panner3D_X(), ParameterIds::Panner3D_Z() }; }
+    juce::StringArray rotationIds()         { return { ParameterIds::Panner3D_YAW(), ParameterIds::Panner3D_PITCH() }; }
 
     /** Each parameter back to its default, as one gesture. */
-    void resetToDefaults (ApvtsManager& manager, const std::vector<juce::String>& ids)
+    void resetToDefaults (ApvtsManager& manager, const juce::StringArray& ids)
     {
-        setGestures (manager, ids, true);
+        const ChangeGesture gesture (manager, ids);
 
         for (const auto& id : ids)
             manager.setValueNotifyingHost (id, manager.getDefaultValue (id));
-
-        setGestures (manager, ids, false);
     }
 }
 
@@ -168,13 +156,12 @@ void RightPanAreaView::handleMouseDown (const juce::MouseEvent& e)
 
     if (e.mods.isCommandDown())
     {
-        resetToDefaults (apvtsManager, rotatingScene ? std::vector<juce::String> { ParameterIds::Panner3D_YAW(), ParameterIds::Panner3D_PITCH(), ParameterIds::Panner3D_ROLL() }
-                                                     : positionIds());
+        resetToDefaults (apvtsManager, rotatingScene ? juce::StringArray { ParameterIds::Panner3D_YAW(), ParameterIds::Panner3D_PITCH(), ParameterIds::Panner3D_ROLL() }
+                                                     : draggedPositionIds());
         resetting = true;
     }
 
-    draggedIds = rotatingScene ? rotationIds() : positionIds();
-    setGestures (apvtsManager, draggedIds, true);
+    dragGesture.begin (apvtsManager, rotatingScene ? rotationIds() : draggedPositionIds());
 
     if (rotatingScene)
     {
@@ -185,7 +172,7 @@ void RightPanAreaView::handleMouseDown (const juce::MouseEvent& e)
 
 void RightPanAreaView::handleDrag (const juce::MouseEvent& e, juce::Vector3D<double> point, bool hit)
 {
-    if (resetting || draggedIds.empty())
+    if (resetting || ! dragGesture.isOpen())
         return;
 
     if (rotatingScene)
@@ -197,7 +184,6 @@ void RightPanAreaView::handleDrag (const juce::MouseEvent& e, juce::Vector3D<dou
     }
     else if (hit)
     {
-        // The view never moves the group front or back.
         apvtsManager.setValueNotifyingHost (ParameterIds::Panner3D_X(), (float) point.x);
         apvtsManager.setValueNotifyingHost (ParameterIds::Panner3D_Z(), (float) point.z);
     }
@@ -206,8 +192,7 @@ void RightPanAreaView::handleDrag (const juce::MouseEvent& e, juce::Vector3D<dou
 void RightPanAreaView::handleMouseUp()
 {
     resetting = false;
-    setGestures (apvtsManager, draggedIds, false);
-    draggedIds.clear();
+    dragGesture.end();
 }
 
 } // namespace tessaline

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "editor/ChangeGesture.h"
 #include "editor/GLComponent.h"
 #include "trellis/View.h"
 
 #include <juce_opengl/juce_opengl.h>
-
-#include <vector>
 
 namespace tessaline
 {
@@ -46,8 +45,8 @@ private:
     float startYaw = 0.0f, startPitch = 0.0f;
     bool resetting = false;
 
-    // The parameters whose gestures the press began: the release ends exactly these.
-    std::vector<juce::String> draggedIds;
+    // The press's gesture: the release ends it, or the view's end if the release never comes.
+    ChangeGesture dragGesture;
     bool rotatingScene = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RightPanAreaView)

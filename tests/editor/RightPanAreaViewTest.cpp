@@ -284,6 +284,25 @@ TEST_F (RightPanAreaViewTest, ReleaseEndsTheGesturesThePressBegan)
     EXPECT_EQ (manager.getValue (ParameterIds::Panner3D_YAW()), 0.0f);
 }
 
+TEST_F (RightPanAreaViewTest, AViewDestroyedBeforeTheReleaseEndsTheGesturesThePressBegan)
+{
+    for (const auto input : { stereoInput, firstOrderAmbisonic })
+    {
+        manager.setChannelConfig (false, input);
+        view = std::make_unique<RightPanAreaView> (manager, processor.configState, context);
+        view->setBounds (0, 0, 400, 400);
+        gestures.events.clear();
+
+        press ({ 200.0f, 200.0f });
+        dragTo ({ 250.0f, 200.0f });
+        view.reset();
+
+        const auto expected = input == stereoInput ? Ids { "+Panner3D_X", "+Panner3D_Z", "-Panner3D_X", "-Panner3D_Z" }
+                                                   : Ids { "+Panner3D_YAW", "+Panner3D_PITCH", "-Panner3D_YAW", "-Panner3D_PITCH" };
+        EXPECT_EQ (gestures.events, expected);
+    }
+}
+
 TEST_F (RightPanAreaViewTest, NoParameterWriteOrScriptCallbackRunsUnderTheSceneLock)
 {
     struct ParameterProbe : public juce::AudioProcessorValueTreeState::Listener

@@ -24,7 +24,7 @@ cpu_seconds="${KLV_ARDOUR_CPU_SECONDS:-10}"
 ardour_libs=/usr/lib/ardour7
 
 [ -d "$bundle_dir/KLV.vst3" ] || { echo "ardour-check: no bundle in $bundle_dir (build first)" >&2; exit 1; }
-for tool in ardour ardour7-lua openbox Xvfb xdotool xwininfo import convert compare; do
+for tool in ardour ardour7-lua openbox Xvfb xdotool xwininfo xprop import convert compare; do
     command -v "$tool" >/dev/null || { echo "ardour-check: $tool is missing (Debian packages ardour, openbox, xvfb, xdotool, x11-utils, imagemagick)" >&2; exit 1; }
 done
 
@@ -63,9 +63,9 @@ export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache
 
 # Neither ardour7-lua nor Ardour's start-up scan plug-ins themselves: they read the cache that
 # the scanner writes, as after "Discover New/Updated" in the Plugin Manager.
-LD_LIBRARY_PATH="$ardour_libs" "$ardour_libs/ardour-vst3-scanner" -f -q "$bundle_dir/KLV.vst3" >"$out/scan.log" 2>&1 \
+env -u DISPLAY LD_LIBRARY_PATH="$ardour_libs" "$ardour_libs/ardour-vst3-scanner" -f -q "$bundle_dir/KLV.vst3" >"$out/scan.log" 2>&1 \
     || { echo "ardour-check: Ardour's VST3 scanner failed (see $out/scan.log)" >&2; exit 1; }
-ardour7-lua "$here/create-session.lua" "$session" >"$out/create-session.log" 2>&1 \
+env -u DISPLAY ardour7-lua "$here/create-session.lua" "$session" >"$out/create-session.log" 2>&1 \
     || { echo "ardour-check: the session could not be made (see $out/create-session.log)" >&2; exit 1; }
 
 pids=()
@@ -83,6 +83,12 @@ pids+=("$xvfb_pid")
 export DISPLAY=":$display_number"
 openbox >"$out/openbox.log" 2>&1 &
 pids+=($!)
+for _ in $(seq 40); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.25
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
+    || { echo "ardour-check: openbox did not start (see $out/openbox.log)" >&2; exit 1; }
 
 report() { echo "$*" | tee -a "$results"; }
 shot() { import -display "$DISPLAY" -window root "$out/shots/$1.png"; }
@@ -116,8 +122,25 @@ start_ardour() {
     sleep 3
     # Fills the screen so that the mixer strip sits where the clicks below expect it.
     xdotool windowsize "$main_window" 1920 1060 windowmove "$main_window" 0 0
-    xdotool windowactivate --sync "$main_window" key alt+m
-    sleep 2
+    show_mixer
+}
+
+# Ardour's "Mix" button has a green frame while the mixer shows.
+mixer_shown() {
+    local green
+    green="$(import -display "$DISPLAY" -window "$main_window" -crop 30x14+1883+65 +repage -format '%[fx:mean.g - mean.r]' info:)"
+    awk -v g="$green" 'BEGIN { exit !(g > 0.02) }'
+}
+
+# Alt+M toggles between the editor and the mixer, and Ardour restores either at start.
+show_mixer() {
+    for _ in 1 2 3 4 5; do
+        mixer_shown && return 0
+        xdotool windowactivate --sync "$main_window" key alt+m
+        sleep 2
+    done
+    echo "ardour-check: Ardour's mixer does not show" >&2
+    exit 1
 }
 
 stop_ardour() {
@@ -157,6 +180,7 @@ close_plugin_window() {
 }
 
 click_plugin() { xdotool mousemove --window "$plugin_view" "$1" "$2" click 1; sleep 1; }
+x_box_shot() { import -display "$DISPLAY" -window "$plugin_view" -crop 100x40+508+538 +repage "$out/shots/$1.png"; }
 view_size() { xwininfo -id "$plugin_view" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
 
 # Prints the plug-in state attribute $1 from the saved session (the VST3 chunk holds the
@@ -202,7 +226,14 @@ basic_size="$(view_size)"
 # 1. Switch to the advanced layout, then type into the X value box.
 click_plugin 929 547
 shot 1b-advanced
-click_plugin 558 558
+x_box_shot 1b-x-box-idle
+clicks=0
+while [ "$clicks" -lt 3 ]; do
+    clicks=$(( clicks + 1 ))
+    click_plugin 558 558
+    x_box_shot 1c-x-box-clicked
+    images_differ "$out/shots/1b-x-box-idle.png" "$out/shots/1c-x-box-clicked.png" && break
+done
 xdotool key --delay 100 minus 1 period 5
 sleep 0.5
 shot 1c-typed
@@ -212,9 +243,9 @@ shot 1d-after-return
 save_session
 typed="$(saved_parameter Panner3D_X)"
 if [ "$typed" = "-1.5" ]; then
-    report "1 typing after a switch: PASS (X saved by Ardour as $typed; shots 1c, 1d)"
+    report "1 typing after a switch: PASS (X saved by Ardour as $typed; the box started editing on click $clicks; shots 1c, 1d)"
 else
-    report "1 typing after a switch: FAIL (X saved by Ardour as '${typed:-?}', expected -1.5; shots 1c, 1d)"
+    report "1 typing after a switch: FAIL (X saved by Ardour as '${typed:-?}', expected -1.5; clicks on the box: $clicks; shots 1c, 1d)"
 fi
 
 # 5. Space with the plug-in window focused: keeps the clocks in view and compares them.

@@ -34,12 +34,14 @@ namespace
     }
 }
 
-RightPanAreaView::RightPanAreaView (ApvtsManager& manager, juce::ValueTree& state, juce::OpenGLContext& context)
+RightPanAreaView::RightPanAreaView (ApvtsManager& manager, juce::ValueTree& state, juce::OpenGLContext& context,
+                                    OnScreenState& onScreen)
     : glComponent (context,
                    embeddedImage (EditorData::PackedChannelSources_png, EditorData::PackedChannelSources_pngSize),
                    embeddedImage (EditorData::packedSpeakers_png, EditorData::packedSpeakers_pngSize)),
       apvtsManager (manager),
-      configState (state)
+      configState (state),
+      sceneTimer (onScreen, timerHz, [this] { followScene(); })
 {
     // Not yet in the tree: the view is its own top-level component, and the context draws
     // into all of it.
@@ -49,7 +51,6 @@ RightPanAreaView::RightPanAreaView (ApvtsManager& manager, juce::ValueTree& stat
     glComponent.addMouseListener (this, true);
     addAndMakeVisible (glComponent);
 
-    startTimerHz (timerHz);
     configState.addListener (this);
     setBackground (configState[ConfigStateIds::isDark()]);
 
@@ -77,7 +78,7 @@ void RightPanAreaView::resized()
     View::resized();
 }
 
-void RightPanAreaView::timerCallback()
+void RightPanAreaView::followScene()
 {
     const auto input = apvtsManager.getChannelConfig (false);
     const auto output = apvtsManager.getChannelConfig (true);

@@ -2,6 +2,7 @@
 
 #include "editor/ChangeGesture.h"
 #include "editor/GLComponent.h"
+#include "editor/OnScreenTimer.h"
 #include "trellis/View.h"
 
 #include <juce_opengl/juce_opengl.h>
@@ -16,12 +17,13 @@ class ApvtsManager;
     output speakers. A drag moves the group sideways and up or down, or turns an ambisonic
     scene; Ctrl with a press puts the group or the rotation back to its default. */
 class RightPanAreaView : public trellis::View,
-                         private juce::ValueTree::Listener,
-                         private juce::Timer
+                         private juce::ValueTree::Listener
 {
 public:
-    /** Takes the editor's context from whatever held it and draws through it. */
-    RightPanAreaView (ApvtsManager& apvtsManager, juce::ValueTree& configState, juce::OpenGLContext& context);
+    /** Takes the editor's context from whatever held it and draws through it. It follows the
+        scene while the watched editor is on the screen. */
+    RightPanAreaView (ApvtsManager& apvtsManager, juce::ValueTree& configState, juce::OpenGLContext& context,
+                      OnScreenState& onScreen);
     ~RightPanAreaView() override;
 
     void resized() override;
@@ -29,7 +31,7 @@ public:
     GLComponent& getGLComponent() noexcept  { return glComponent; }
 
 private:
-    void timerCallback() override;
+    void followScene();
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
     void valueTreeRedirected (juce::ValueTree& tree) override;
 
@@ -41,6 +43,7 @@ private:
     GLComponent glComponent;
     ApvtsManager& apvtsManager;
     juce::ValueTree& configState;
+    OnScreenTimer sceneTimer;
 
     float startYaw = 0.0f, startPitch = 0.0f;
     bool resetting = false;

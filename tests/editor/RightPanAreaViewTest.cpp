@@ -66,7 +66,7 @@ protected:
     {
         processor.addListener (&gestures);
         manager.setChannelConfig (false, stereoInput);
-        view = std::make_unique<RightPanAreaView> (manager, processor.configState, context);
+        view = std::make_unique<RightPanAreaView> (manager, processor.configState, context, onScreen);
         view->setBounds (0, 0, 400, 400);
     }
 
@@ -114,6 +114,7 @@ protected:
     }
 
     juce::OpenGLContext context;
+    OnScreenState onScreen;
     GestureLog gestures;
     std::unique_ptr<RightPanAreaView> view;
     juce::Point<float> pressPosition;
@@ -146,6 +147,20 @@ TEST_F (RightPanAreaViewTest, TimerCopiesSourcesAndSpeakersInViewSpace)
     expectNear (s.groupPosition, SceneProjection::toView ({ 1.0, 2.0, -0.5 }));
     EXPECT_EQ (s.width, 400.0f);
     EXPECT_EQ (s.height, 400.0f);
+}
+
+TEST_F (RightPanAreaViewTest, FollowsNoSceneOffTheScreenAndAtOnceWhenBack)
+{
+    manager.setChannelConfig (true, quadOutput);
+    sceneAfterTick (stereoInput, quadOutput);
+
+    onScreen.set (false);
+    manager.setChannelConfig (true, binauralOutput);
+    pumpMessages (300);
+    EXPECT_EQ (scene().getSharedState().outputConfig, quadOutput) << "followed while nobody could see it";
+
+    onScreen.set (true);
+    EXPECT_EQ (scene().getSharedState().outputConfig, binauralOutput) << "waited for the next tick";
 }
 
 TEST_F (RightPanAreaViewTest, AmbisonicInputCopiesTheRotationAndBinauralOutputKeepsTheSpeakers)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <optional>
 
 namespace
@@ -132,6 +133,31 @@ TEST (RightPanAreaWindow, showsTheHandleAtItsProjectedPixelForSpeakerInputAndThe
     // An ambisonic input shows the marker in its sphere instead of the sources and the handle.
     for (const auto& wait : run.steps ("wait-for-colour"))
         expectReached (wait);
+}
+
+TEST (RightPanAreaWindow, drawsNothingWhileItsWindowIsHiddenAndTheNewSceneOnceShown)
+{
+    // The whole process's share of a core: with the plug-in alone, with the editor showing,
+    // then hidden once it has had time to notice. Frames nobody sees would cost as much as
+    // those on the screen, far beyond the bound.
+    const juce::Vector3D<double> moved { 1.5, 0.0, 0.0 };
+    auto steps = juce::StringArray { "--wait", "2000", "--open", "--set", "Input Channel Config=Stereo" };
+    steps.addArray (waitForTheHandleAt ({}));
+    steps.addArray ({ "--wait", "2000", "--hide", "--wait", "500", "--wait", "2000", "--set", "X=1.5", "--show" });
+    steps.addArray (waitForTheHandleAt (moved));
+    steps.add ("--close");
+
+    const auto run = runGui (steps);
+    expectSucceeded (run);
+
+    for (const auto& wait : run.steps ("wait-for-colour"))
+        expectReached (wait);
+
+    const auto waits = run.steps ("wait");
+    ASSERT_EQ (waits.size(), 4);
+    const double alone = waits[0]["cpuShare"], showing = waits[1]["cpuShare"], hidden = waits[3]["cpuShare"];
+    std::cout << "share of a core: plug-in alone " << alone << ", editor showing " << showing << ", hidden " << hidden << std::endl;
+    EXPECT_LT (hidden - alone, 0.05) << "alone " << alone << ", showing " << showing << ", hidden " << hidden;
 }
 
 TEST (RightPanAreaWindow, aDragOnTheHandleMovesXAndZUnderThePointerButNeverY)

@@ -304,7 +304,7 @@ TEST_F (RightPanAreaViewTest, AViewDestroyedBeforeTheReleaseEndsTheGesturesThePr
     for (const auto input : { stereoInput, firstOrderAmbisonic })
     {
         manager.setChannelConfig (false, input);
-        view = std::make_unique<RightPanAreaView> (manager, processor.configState, context);
+        view = std::make_unique<RightPanAreaView> (manager, processor.configState, context, onScreen);
         view->setBounds (0, 0, 400, 400);
         gestures.events.clear();
 

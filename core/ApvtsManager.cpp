@@ -9,6 +9,9 @@
 #include "core/SourceGroupPositionManager.h"
 #include "core/SphericalPositionManager.h"
 
+#include <cmath>
+#include <utility>
+
 namespace tessaline
 {
 
@@ -21,9 +24,6 @@ namespace
     {
         return juce::String (juce::roundToInt (radians * 360.0 / (2.0 * juce::MathConstants<double>::pi)));
     }
-
-    std::array<const juce::String*, 3> scaleIds()     { return { &ParameterIds::Width(), &ParameterIds::Height(), &ParameterIds::Depth() }; }
-    std::array<const juce::String*, 3> positionIds()  { return { &ParameterIds::Panner3D_X(), &ParameterIds::Panner3D_Y(), &ParameterIds::Panner3D_Z() }; }
 
     const juce::String& partnerOf (const juce::String& id)
     {
@@ -125,8 +125,7 @@ void ApvtsManager::setAttenuationStart (const juce::String& id, float value)
     if (value >= end)
         value = end - attenuationGap;
 
-    writeAttenuation (id, ParameterIds::DistanceGainAttStart(), ParameterIds::DistanceEqGainAttStart(),
-                      [this, value] (const juce::String& startId) { setValue (startId, value); });
+    writeAttenuation (id, [this, value] (const juce::String& startId) { setValue (startId, value); });
 }
 
 void ApvtsManager::setAttenuationEnd (const juce::String& id, float value)
@@ -136,42 +135,40 @@ void ApvtsManager::setAttenuationEnd (const juce::String& id, float value)
     if (start >= value)
         value = start + attenuationGap;
 
-    writeAttenuation (id, ParameterIds::DistanceGainAttEnd(), ParameterIds::DistanceEqGainAttEnd(),
-                      [this, value] (const juce::String& endId) { setValue (endId, value); });
+    writeAttenuation (id, [this, value] (const juce::String& endId) { setValue (endId, value); });
 }
 
 void ApvtsManager::setAttenuationCurve (const juce::String& id, AttenuationCurve curve)
 {
-    writeAttenuation (id, ParameterIds::DistanceGainAttCurve(), ParameterIds::DistanceEqGainAttCurve(),
-                      [this, curve] (const juce::String& curveId)
+    writeAttenuation (id, [this, curve] (const juce::String& curveId)
                       {
                           if (auto* parameter = getParameterAs<juce::AudioParameterChoice> (curveId))
                               *parameter = (int) curve;
                       });
 }
 
-// With the link on, an edit of either kind of attenuation writes both.
 template <typename Write>
-void ApvtsManager::writeAttenuation (const juce::String& id, const juce::String& gainId, const juce::String& eqId, Write&& write)
+void ApvtsManager::writeAttenuation (const juce::String& id, Write&& write)
 {
-    if (getBoolValue (ParameterIds::DistanceAttLink()))
-    {
-        write (gainId);
-        write (eqId);
-    }
-    else
-    {
-        write (id);
-    }
+    for (const auto& writtenId : getWrittenAttenuationIds (id))
+        write (writtenId);
 }
 
-void ApvtsManager::beginScaleGesture()  { setGestures (scaleIds(), true); }
-void ApvtsManager::endScaleGesture()    { setGestures (scaleIds(), false); }
-
-void ApvtsManager::setGestures (const std::array<const juce::String*, 3>& ids, bool begin)
+// With the link on, an edit of either kind of attenuation writes both.
+juce::StringArray ApvtsManager::getWrittenAttenuationIds (const juce::String& id)
 {
-    for (const auto* id : ids)
-        begin ? beginChangeGesture (*id) : endChangeGesture (*id);
+    using namespace ParameterIds;
+
+    if (! getBoolValue (DistanceAttLink()))
+        return { id };
+
+    for (const auto& [gainId, eqId] : { std::pair (&DistanceGainAttStart(), &DistanceEqGainAttStart()),
+                                        std::pair (&DistanceGainAttEnd(), &DistanceEqGainAttEnd()),
+                                        std::pair (&DistanceGainAttCurve(), &DistanceEqGainAttCurve()) })
+        if (id == *gainId || id == *eqId)
+            return { *gainId, *eqId };
+
+    return { id };
 }
 
 int ApvtsManager::getNumScaleLinks()
@@ -252,9 +249,6 @@ void ApvtsManager::setBoolValue (const juce::String& id, bool value)
 }
 
 //==============================================================================
-void ApvtsManager::beginPositionGesture()  { setGestures (positionIds(), true); }
-void ApvtsManager::endPositionGesture()    { setGestures (positionIds(), false); }
-
 void ApvtsManager::setPosition (const juce::Vector3D<double>& position)
 {
     const auto normalised = [] (double axis) { return ((float) axis + (float) sceneHalfSize) / (2.0f * (float) sceneHalfSize); };
@@ -283,22 +277,22 @@ void ApvtsManager::setChannelConfig (bool isOutput, ChannelConfigId id)
 }
 
 //==============================================================================
-// Azimuth, elevation and radius all move the one cartesian position.
-void ApvtsManager::beginAzimuthGesture()    { beginPositionGesture(); }
-void ApvtsManager::endAzimuthGesture()      { endPositionGesture(); }
-void ApvtsManager::beginElevationGesture()  { beginPositionGesture(); }
-void ApvtsManager::endElevationGesture()    { endPositionGesture(); }
-void ApvtsManager::beginRadiusGesture()     { beginPositionGesture(); }
-void ApvtsManager::endRadiusGesture()       { endPositionGesture(); }
-
+// The spherical coordinates are kept here between writes: one that is not a finite number
+// would stay and poison every later edit, so it is refused.
 void ApvtsManager::setAzimuth (float radians)
 {
+    if (! std::isfinite (radians))
+        return;
+
     sphericalManager->azimuth = wrapAngle (radians);
     setSphericalPosition();
 }
 
 void ApvtsManager::setElevation (float radians)
 {
+    if (! std::isfinite (radians))
+        return;
+
     auto& spherical = *sphericalManager;
     spherical.elevation = wrapAngle (radians);
     spherical.flipped = ! (-spherical.halfPi < spherical.elevation && spherical.elevation < spherical.halfPi);
@@ -307,6 +301,9 @@ void ApvtsManager::setElevation (float radians)
 
 void ApvtsManager::setRadius (float radius)
 {
+    if (! std::isfinite (radius))
+        return;
+
     sphericalManager->radius = std::min ((double) radius, largestRadius);
     setSphericalPosition();
 }

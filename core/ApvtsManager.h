@@ -4,7 +4,6 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <array>
 #include <memory>
 
 namespace tessaline
@@ -58,8 +57,7 @@ public:
     void setAttenuationStart (const juce::String& id, float value) override;
     void setAttenuationEnd (const juce::String& id, float value) override;
     void setAttenuationCurve (const juce::String& id, AttenuationCurve curve) override;
-    void beginScaleGesture() override;
-    void endScaleGesture() override;
+    juce::StringArray getWrittenAttenuationIds (const juce::String& id) override;
     int getNumScaleLinks() override;
     void setScale (const juce::String& id, float normalisedValue) override;
 
@@ -91,8 +89,6 @@ public:
     void setBoolValue (const juce::String& id, bool value) override;
 
     // ICartesianPositionController
-    void beginPositionGesture() override;
-    void endPositionGesture() override;
     void setPosition (const juce::Vector3D<double>& position) override;
 
     // IChannelConfigController
@@ -101,24 +97,17 @@ public:
     void setChannelConfig (bool isOutput, ChannelConfigId id) override;
 
     // ISphericalPositionController
-    void beginAzimuthGesture() override;
-    void endAzimuthGesture() override;
     void setAzimuth (float radians) override;
-    void beginElevationGesture() override;
-    void endElevationGesture() override;
     void setElevation (float radians) override;
-    void beginRadiusGesture() override;
-    void endRadiusGesture() override;
     void setRadius (float radius) override;
 
 private:
     template <typename Parameter> Parameter* getParameterAs (const juce::String& id) const;
     template <typename Read, typename Result> Result read (const juce::String& id, Read&& readParameter, Result fallback) const;
     void setSphericalPosition();
-    void setGestures (const std::array<const juce::String*, 3>& ids, bool begin);
 
     template <typename Write>
-    void writeAttenuation (const juce::String& id, const juce::String& gainId, const juce::String& eqId, Write&& write);
+    void writeAttenuation (const juce::String& id, Write&& write);
 
     // Declared first so that it is destroyed last, after every manager has detached from it.
     juce::AudioProcessorValueTreeState state;

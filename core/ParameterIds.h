@@ -33,4 +33,10 @@ KLV_PARAMETER_ID (InputChannelConfig)
 KLV_PARAMETER_ID (OutputChannelConfig)
 #undef KLV_PARAMETER_ID
 
+/** The scales, which the links may write together. */
+inline juce::StringArray scaleIds()     { return { Width(), Height(), Depth() }; }
+
+/** The group's position, which any spherical coordinate moves as a whole. */
+inline juce::StringArray positionIds()  { return { Panner3D_X(), Panner3D_Y(), Panner3D_Z() }; }
+
 } // namespace tessaline::ParameterIds

@@ -69,8 +69,6 @@ struct IParameterValueController
 struct ICartesianPositionController
 {
     virtual ~ICartesianPositionController() = default;
-    virtual void beginPositionGesture() = 0;
-    virtual void endPositionGesture() = 0;
     virtual void setPosition (const juce::Vector3D<double>& position) = 0;
 };
 
@@ -85,14 +83,8 @@ struct IChannelConfigController
 struct ISphericalPositionController
 {
     virtual ~ISphericalPositionController() = default;
-    virtual void beginAzimuthGesture() = 0;
-    virtual void endAzimuthGesture() = 0;
     virtual void setAzimuth (float radians) = 0;
-    virtual void beginElevationGesture() = 0;
-    virtual void endElevationGesture() = 0;
     virtual void setElevation (float radians) = 0;
-    virtual void beginRadiusGesture() = 0;
-    virtual void endRadiusGesture() = 0;
     virtual void setRadius (float radius) = 0;
 };
 
@@ -122,8 +114,8 @@ struct IProcessorStateController : public IProcessorStateProvider,
     virtual void setAttenuationStart (const juce::String& id, float value) = 0;
     virtual void setAttenuationEnd (const juce::String& id, float value) = 0;
     virtual void setAttenuationCurve (const juce::String& id, AttenuationCurve curve) = 0;
-    virtual void beginScaleGesture() = 0;
-    virtual void endScaleGesture() = 0;
+    /** The attenuation parameters that an edit of the one named writes. */
+    virtual juce::StringArray getWrittenAttenuationIds (const juce::String& id) = 0;
     virtual int getNumScaleLinks() = 0;
     virtual void setScale (const juce::String& id, float normalisedValue) = 0;
 };

@@ -54,6 +54,12 @@ void AttStartEndManipulator::applyValue (const juce::String& id, float value)
         apvtsManager->setAttenuationEnd (id, value);
 }
 
+// With the link on, the other plot's distance moves too, inside the same gesture.
+juce::StringArray AttStartEndManipulator::getWrittenIds()
+{
+    return apvtsManager->getWrittenAttenuationIds (paramId);
+}
+
 //==============================================================================
 float DistanceAttPlotView::getMaxDistance()
 {

@@ -22,6 +22,7 @@ public:
 
     void mouseDrag (const juce::MouseEvent& e) override;
     void applyValue (const juce::String& id, float value) override;
+    juce::StringArray getWrittenIds() override;
 
 private:
     const bool isStart;

@@ -27,4 +27,10 @@ void DistanceAttSelectView::writeEntry (int index)
     apvtsManager.setAttenuationCurve (curveParameterId, (AttenuationCurve) index);
 }
 
+// With the link on, the other curve is written too.
+juce::StringArray DistanceAttSelectView::getWrittenIds()
+{
+    return apvtsManager.getWrittenAttenuationIds (curveParameterId);
+}
+
 } // namespace tessaline

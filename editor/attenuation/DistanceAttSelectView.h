@@ -14,6 +14,7 @@ public:
 private:
     int getCurrentEntry() override;
     void writeEntry (int index) override;
+    juce::StringArray getWrittenIds() override;
 
     const juce::String curveParameterId;
     juce::StringArray names;

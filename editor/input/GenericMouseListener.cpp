@@ -2,8 +2,6 @@
 
 #include "core/ApvtsManager.h"
 
-#include <utility>
-
 namespace tessaline
 {
 
@@ -37,10 +35,12 @@ void GenericMouseListener::press (const juce::MouseEvent& e, juce::Point<int> po
     endOpenGesture();
 
     if (e.mods.isCtrlDown())
+    {
+        const ChangeGesture reset (*apvtsManager, getWrittenIds());
         resetToDefault();
+    }
 
-    openGestureId = paramId;
-    beginChange (paramId);
+    openGesture.begin (*apvtsManager, getWrittenIds());
     startValue = apvtsManager->getValue (paramId);
     lastMousePosition = position;
 }
@@ -69,7 +69,7 @@ void GenericMouseListener::mouseDrag (const juce::MouseEvent& e)
 
 void GenericMouseListener::mouseUp (const juce::MouseEvent& e)
 {
-    if (openGestureId.isEmpty())
+    if (! hasOpenGesture())
         return;
 
     endOpenGesture();
@@ -85,19 +85,15 @@ void GenericMouseListener::mouseWheelMove (const juce::MouseEvent& e, const juce
 
     const auto value = apvtsManager->getValue (paramId);
     const auto unitsPerStep = (e.mods.isShiftDown() ? 1.0f : coarseWheelFactor) * sensitivity;
-    beginChange (paramId);
+    const ChangeGesture step (*apvtsManager, getWrittenIds());
     applyValue (paramId, value - (1.0f / unitsPerStep) * wheel.deltaY);
-    endChange (paramId);
 }
 
-void GenericMouseListener::beginChange (const juce::String& id)               { apvtsManager->beginChangeGesture (id); }
-void GenericMouseListener::endChange (const juce::String& id)                 { apvtsManager->endChangeGesture (id); }
 void GenericMouseListener::applyValue (const juce::String& id, float value)   { apvtsManager->setValue (id, value); }
 
 void GenericMouseListener::endOpenGesture()
 {
-    if (openGestureId.isNotEmpty())
-        endChange (std::exchange (openGestureId, {}));
+    openGesture.end();
 }
 
 } // namespace tessaline

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/input/ChangeGesture.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace tessaline
@@ -9,13 +11,15 @@ class ApvtsManager;
 
 /** Edits one parameter with the mouse: a drag moves it by the pixels moved right and up,
     the wheel steps it, a Ctrl-press resets it. A press opens a change gesture that the
-    release closes. A parameter id that names no parameter (a script typo) edits nothing. */
+    release closes, or the listener's end if the release never comes; the reset and each
+    wheel step have gestures of their own. A parameter id that names no parameter
+    (a script typo) edits nothing. */
 class GenericMouseListener : public juce::MouseListener
 {
 public:
     GenericMouseListener (const juce::String& paramId, ApvtsManager& manager, float sensitivity);
 
-    /** The normalised default, written outside any gesture. */
+    /** The normalised default; a Ctrl-press writes it in a gesture of its own. */
     virtual void resetToDefault();
 
     void mouseDown (const juce::MouseEvent& e) override;
@@ -25,8 +29,8 @@ public:
 
     virtual bool isMouseBlocked()  { return false; }
     virtual void clickedWithoutChange() {}
-    virtual void beginChange (const juce::String& id);
-    virtual void endChange (const juce::String& id);
+    /** The parameters that an edit writes, each inside the edit's gesture. */
+    virtual juce::StringArray getWrittenIds()  { return { paramId }; }
     /** Real units; the parameter keeps its range. */
     virtual void applyValue (const juce::String& id, float value);
 
@@ -34,7 +38,7 @@ public:
         may go before its release reaches this listener. */
     void endOpenGesture();
 
-    bool hasOpenGesture() const noexcept  { return openGestureId.isNotEmpty(); }
+    bool hasOpenGesture() const noexcept  { return openGesture.isOpen(); }
 
     juce::String paramId;
 
@@ -55,7 +59,7 @@ protected:
 
 private:
     // The gesture the press opened, ended at the release whatever happens in between.
-    juce::String openGestureId;
+    ChangeGesture openGesture;
 
     JUCE_DECLARE_NON_COPYABLE (GenericMouseListener)
 };

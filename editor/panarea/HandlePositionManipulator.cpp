@@ -13,15 +13,9 @@ HandlePositionManipulator::HandlePositionManipulator (ApvtsManager& manager, juc
 {
 }
 
-void HandlePositionManipulator::setGestures (bool begin)
+namespace
 {
-    for (const auto* id : { &Panner3D_X(), &Panner3D_Y() })
-    {
-        if (begin)
-            apvtsManager.beginChangeGesture (*id);
-        else
-            apvtsManager.endChangeGesture (*id);
-    }
+    juce::StringArray draggedIds()  { return { Panner3D_X(), Panner3D_Y() }; }
 }
 
 void HandlePositionManipulator::mouseDown (const juce::MouseEvent& e)
@@ -31,16 +25,13 @@ void HandlePositionManipulator::mouseDown (const juce::MouseEvent& e)
 
     if (resetting)
     {
-        setGestures (true);
+        const ChangeGesture reset (apvtsManager, draggedIds());
 
-        for (const auto* id : { &Panner3D_X(), &Panner3D_Y() })
-            apvtsManager.setValueNotifyingHost (*id, apvtsManager.getDefaultValue (*id));
-
-        setGestures (false);
+        for (const auto& id : draggedIds())
+            apvtsManager.setValueNotifyingHost (id, apvtsManager.getDefaultValue (id));
     }
 
-    setGestures (true);
-    dragging = true;
+    dragGesture.begin (apvtsManager, draggedIds());
     startY = apvtsManager.getNormalisedValue (Panner3D_Y());
     startX = apvtsManager.getNormalisedValue (Panner3D_X());
 }
@@ -48,7 +39,7 @@ void HandlePositionManipulator::mouseDown (const juce::MouseEvent& e)
 // The normalised range spans the scene, so dividing by the view's size follows the mouse.
 void HandlePositionManipulator::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! dragging || resetting)
+    if (! dragGesture.isOpen() || resetting)
         return;
 
     const auto offset = e.getOffsetFromDragStart().toFloat();
@@ -63,10 +54,7 @@ void HandlePositionManipulator::mouseUp (const juce::MouseEvent&)
 
 void HandlePositionManipulator::endDrag()
 {
-    if (dragging)
-        setGestures (false);
-
-    dragging = false;
+    dragGesture.end();
     resetting = false;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/input/ChangeGesture.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace tessaline
@@ -24,12 +26,11 @@ public:
     void endDrag();
 
 private:
-    void setGestures (bool begin);
-
     ApvtsManager& apvtsManager;
     juce::Component& view;
     float startX = 0.0f, startY = 0.0f;
-    bool resetting = false, dragging = false;
+    bool resetting = false;
+    ChangeGesture dragGesture;
 
     JUCE_DECLARE_NON_COPYABLE (HandlePositionManipulator)
 };

@@ -25,13 +25,10 @@ LeftPanAreaView::LeftPanAreaView (ApvtsManager& manager)
     rebuildSpeakerGroup();
 }
 
-// A drag under way when the view goes leaves no gesture open.
 LeftPanAreaView::~LeftPanAreaView()
 {
     apvtsManager.removeParameterListener (InputChannelConfig(), this);
     apvtsManager.removeParameterListener (OutputChannelConfig(), this);
-    handleManipulator.endDrag();
-    yawManipulator.endOpenGesture();
     ambisonicVisualizer.reset();
     sourceGroup.reset();
     speakerGroup.reset();

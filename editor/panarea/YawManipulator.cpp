@@ -22,13 +22,6 @@ YawManipulator::YawManipulator (ApvtsManager& manager, juce::Component& panArea)
 {
 }
 
-void YawManipulator::resetToDefault()
-{
-    beginChange (paramId);
-    GenericMouseListener::resetToDefault();
-    endChange (paramId);
-}
-
 void YawManipulator::mouseDown (const juce::MouseEvent& e)
 {
     press (e, e.getEventRelativeTo (&view).getPosition());

@@ -13,7 +13,6 @@ class YawManipulator : public GenericMouseListener
 public:
     YawManipulator (ApvtsManager& manager, juce::Component& panArea);
 
-    void resetToDefault() override;
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
 

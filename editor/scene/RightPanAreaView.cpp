@@ -20,38 +20,28 @@ namespace
         return juce::ImageCache::getFromMemory (data, size);
     }
 
-    std::vector<juce::String> positionIds()  { return { ParameterIds::Panner3D_X(), ParameterIds::Panner3D_Z() }; }
-    std::vector<juce::String> rotationIds()  { return { ParameterIds::Panner3D_YAW(), ParameterIds::Panner3D_PITCH() }; }
-
-    void setGestures (ApvtsManager& manager, const std::vector<juce::String>& ids, bool begin)
-    {
-        for (const auto& id : ids)
-        {
-            if (begin)
-                manager.beginChangeGesture (id);
-            else
-                manager.endChangeGesture (id);
-        }
-    }
+    // The view never moves the group front or back.
+    juce::StringArray draggedPositionIds()  { return { ParameterIds::Panner3D_X(), ParameterIds::Panner3D_Z() }; }
+    juce::StringArray rotationIds()         { return { ParameterIds::Panner3D_YAW(), ParameterIds::Panner3D_PITCH() }; }
 
     /** Each parameter back to its default, as one gesture. */
-    void resetToDefaults (ApvtsManager& manager, const std::vector<juce::String>& ids)
+    void resetToDefaults (ApvtsManager& manager, const juce::StringArray& ids)
     {
-        setGestures (manager, ids, true);
+        const ChangeGesture gesture (manager, ids);
 
         for (const auto& id : ids)
             manager.setValueNotifyingHost (id, manager.getDefaultValue (id));
-
-        setGestures (manager, ids, false);
     }
 }
 
-RightPanAreaView::RightPanAreaView (ApvtsManager& manager, juce::ValueTree& state, juce::OpenGLContext& context)
+RightPanAreaView::RightPanAreaView (ApvtsManager& manager, juce::ValueTree& state, juce::OpenGLContext& context,
+                                    OnScreenState& onScreen)
     : glComponent (context,
                    embeddedImage (EditorData::PackedChannelSources_png, EditorData::PackedChannelSources_pngSize),
                    embeddedImage (EditorData::packedSpeakers_png, EditorData::packedSpeakers_pngSize)),
       apvtsManager (manager),
-      configState (state)
+      configState (state),
+      sceneTimer (onScreen, timerHz, [this] { followScene(); })
 {
     // Not yet in the tree: the view is its own top-level component, and the context draws
     // into all of it.
@@ -61,7 +51,6 @@ RightPanAreaView::RightPanAreaView (ApvtsManager& manager, juce::ValueTree& stat
     glComponent.addMouseListener (this, true);
     addAndMakeVisible (glComponent);
 
-    startTimerHz (timerHz);
     configState.addListener (this);
     setBackground (configState[ConfigStateIds::isDark()]);
 
@@ -89,7 +78,7 @@ void RightPanAreaView::resized()
     View::resized();
 }
 
-void RightPanAreaView::timerCallback()
+void RightPanAreaView::followScene()
 {
     const auto input = apvtsManager.getChannelConfig (false);
     const auto output = apvtsManager.getChannelConfig (true);
@@ -168,13 +157,12 @@ void RightPanAreaView::handleMouseDown (const juce::MouseEvent& e)
 
     if (e.mods.isCommandDown())
     {
-        resetToDefaults (apvtsManager, rotatingScene ? std::vector<juce::String> { ParameterIds::Panner3D_YAW(), ParameterIds::Panner3D_PITCH(), ParameterIds::Panner3D_ROLL() }
-                                                     : positionIds());
+        resetToDefaults (apvtsManager, rotatingScene ? juce::StringArray { ParameterIds::Panner3D_YAW(), ParameterIds::Panner3D_PITCH(), ParameterIds::Panner3D_ROLL() }
+                                                     : draggedPositionIds());
         resetting = true;
     }
 
-    draggedIds = rotatingScene ? rotationIds() : positionIds();
-    setGestures (apvtsManager, draggedIds, true);
+    dragGesture.begin (apvtsManager, rotatingScene ? rotationIds() : draggedPositionIds());
 
     if (rotatingScene)
     {
@@ -185,7 +173,7 @@ void RightPanAreaView::handleMouseDown (const juce::MouseEvent& e)
 
 void RightPanAreaView::handleDrag (const juce::MouseEvent& e, juce::Vector3D<double> point, bool hit)
 {
-    if (resetting || draggedIds.empty())
+    if (resetting || ! dragGesture.isOpen())
         return;
 
     if (rotatingScene)
@@ -197,7 +185,6 @@ void RightPanAreaView::handleDrag (const juce::MouseEvent& e, juce::Vector3D<dou
     }
     else if (hit)
     {
-        // The view never moves the group front or back.
         apvtsManager.setValueNotifyingHost (ParameterIds::Panner3D_X(), (float) point.x);
         apvtsManager.setValueNotifyingHost (ParameterIds::Panner3D_Z(), (float) point.z);
     }
@@ -206,8 +193,7 @@ void RightPanAreaView::handleDrag (const juce::MouseEvent& e, juce::Vector3D<dou
 void RightPanAreaView::handleMouseUp()
 {
     resetting = false;
-    setGestures (apvtsManager, draggedIds, false);
-    draggedIds.clear();
+    dragGesture.end();
 }
 
 } // namespace tessaline

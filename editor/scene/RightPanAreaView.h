@@ -1,11 +1,11 @@
 #pragma once
 
+#include "editor/input/ChangeGesture.h"
+#include "editor/input/OnScreenTimer.h"
 #include "editor/scene/GLComponent.h"
 #include "trellis/View.h"
 
 #include <juce_opengl/juce_opengl.h>
-
-#include <vector>
 
 namespace tessaline
 {
@@ -17,12 +17,13 @@ class ApvtsManager;
     output speakers. A drag moves the group sideways and up or down, or turns an ambisonic
     scene; Ctrl with a press puts the group or the rotation back to its default. */
 class RightPanAreaView : public trellis::View,
-                         private juce::ValueTree::Listener,
-                         private juce::Timer
+                         private juce::ValueTree::Listener
 {
 public:
-    /** Takes the editor's context from whatever held it and draws through it. */
-    RightPanAreaView (ApvtsManager& apvtsManager, juce::ValueTree& configState, juce::OpenGLContext& context);
+    /** Takes the editor's context from whatever held it and draws through it. It follows the
+        scene while the watched editor is on the screen. */
+    RightPanAreaView (ApvtsManager& apvtsManager, juce::ValueTree& configState, juce::OpenGLContext& context,
+                      OnScreenState& onScreen);
     ~RightPanAreaView() override;
 
     void resized() override;
@@ -30,7 +31,7 @@ public:
     GLComponent& getGLComponent() noexcept  { return glComponent; }
 
 private:
-    void timerCallback() override;
+    void followScene();
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
     void valueTreeRedirected (juce::ValueTree& tree) override;
 
@@ -42,12 +43,13 @@ private:
     GLComponent glComponent;
     ApvtsManager& apvtsManager;
     juce::ValueTree& configState;
+    OnScreenTimer sceneTimer;
 
     float startYaw = 0.0f, startPitch = 0.0f;
     bool resetting = false;
 
-    // The parameters whose gestures the press began: the release ends exactly these.
-    std::vector<juce::String> draggedIds;
+    // The press's gesture: the release ends it, or the view's end if the release never comes.
+    ChangeGesture dragGesture;
     bool rotatingScene = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RightPanAreaView)

@@ -98,6 +98,7 @@ KelvaneAudioProcessorEditor::KelvaneAudioProcessorEditor (KelvaneAudioProcessor&
 {
     setOpaque (true);
     openGLContext.setContinuousRepainting (true);
+    onScreen.addListener (this);
 
     // The editor's own look-and-feel: another editor of the process closing leaves it alone.
     // The framework looks every font's typeface up through the process's default
@@ -133,6 +134,7 @@ KelvaneAudioProcessorEditor::KelvaneAudioProcessorEditor (KelvaneAudioProcessor&
 
 KelvaneAudioProcessorEditor::~KelvaneAudioProcessorEditor()
 {
+    onScreen.removeListener (this);
     processor.configState.removeListener (this);
     sizeManager.reset();
     root.onScriptError = nullptr;
@@ -274,6 +276,12 @@ void KelvaneAudioProcessorEditor::stopScript (const juce::String& message)
 void KelvaneAudioProcessorEditor::handleAsyncUpdate()
 {
     showFallback();
+}
+
+// Frames that nobody sees would take a fifth of a core. Coming back, the context draws at once.
+void KelvaneAudioProcessorEditor::onScreenChanged (bool isOnScreen)
+{
+    openGLContext.setContinuousRepainting (isOnScreen);
 }
 
 void KelvaneAudioProcessorEditor::showFallback()

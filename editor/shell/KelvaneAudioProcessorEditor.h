@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/input/OnScreenWatcher.h"
 #include "editor/shell/EditorSizeManager.h"
 #include "trellis/ReactApplicationRoot.h"
 
@@ -26,7 +27,8 @@ class KelvaneAudioProcessor;
 */
 class KelvaneAudioProcessorEditor : public juce::AudioProcessorEditor,
                                     public juce::ValueTree::Listener,
-                                    private juce::AsyncUpdater
+                                    private juce::AsyncUpdater,
+                                    private OnScreenState::Listener
 {
 public:
     /** The embedded application bundle. */
@@ -64,6 +66,10 @@ public:
     ApvtsManager& apvtsManager;
     juce::OpenGLContext openGLContext;
     juce::LookAndFeel_V4 lookAndFeel;
+
+    /** Off the screen (hidden by the host, minimised) the editor draws nothing. */
+    OnScreenState onScreen;
+
     trellis::ReactApplicationRoot root;
 
 private:
@@ -83,7 +89,9 @@ private:
     void stopScript (const juce::String& message);
     void showFallback();
     void handleAsyncUpdate() override;
+    void onScreenChanged (bool isOnScreen) override;
 
+    OnScreenWatcher onScreenWatcher { *this, onScreen };
     std::unique_ptr<EditorSizeManager> sizeManager;
     ScriptState scriptState = ScriptState::notLoaded;
 

@@ -47,8 +47,8 @@ namespace
     template <typename ViewType>
     ViewPointer withSettings (KelvaneAudioProcessorEditor& editor)  { return std::make_unique<ViewType> (editor.processor.configState); }
 
-    ViewPointer inputMeter (KelvaneAudioProcessorEditor& editor)    { return std::make_unique<LevelMeterView> (&editor.processor, LevelMeterView::input); }
-    ViewPointer outputMeter (KelvaneAudioProcessorEditor& editor)   { return std::make_unique<LevelMeterView> (&editor.processor, LevelMeterView::output); }
+    ViewPointer inputMeter (KelvaneAudioProcessorEditor& editor)    { return std::make_unique<LevelMeterView> (&editor.processor, LevelMeterView::input, editor.onScreen); }
+    ViewPointer outputMeter (KelvaneAudioProcessorEditor& editor)   { return std::make_unique<LevelMeterView> (&editor.processor, LevelMeterView::output, editor.onScreen); }
     ViewPointer aboutBackground (KelvaneAudioProcessorEditor&)      { return std::make_unique<AboutBGView>(); }
 
     ViewPointer modal (KelvaneAudioProcessorEditor& editor)         { return std::make_unique<ModalView> (editor.processor.configState, editor.openGLContext); }
@@ -78,7 +78,7 @@ namespace
 
     ViewPointer rightPanArea (KelvaneAudioProcessorEditor& editor)
     {
-        return std::make_unique<RightPanAreaView> (editor.apvtsManager, editor.processor.configState, editor.openGLContext);
+        return std::make_unique<RightPanAreaView> (editor.apvtsManager, editor.processor.configState, editor.openGLContext, editor.onScreen);
     }
 
     struct Registration

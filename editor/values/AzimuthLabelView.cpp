@@ -7,8 +7,7 @@ namespace
 {
     const SphericalLabelViewBase::Coordinate azimuth {
         &ISphericalPositionProvider::getAzimuth, &ISphericalPositionProvider::getAzimuthText,
-        &ISphericalPositionController::beginAzimuthGesture, &ISphericalPositionController::setAzimuth,
-        &ISphericalPositionController::endAzimuthGesture, true
+        &ISphericalPositionController::setAzimuth, true
     };
 }
 

@@ -7,8 +7,7 @@ namespace
 {
     const SphericalLabelViewBase::Coordinate elevation {
         &ISphericalPositionProvider::getElevation, &ISphericalPositionProvider::getElevationText,
-        &ISphericalPositionController::beginElevationGesture, &ISphericalPositionController::setElevation,
-        &ISphericalPositionController::endElevationGesture, true
+        &ISphericalPositionController::setElevation, true
     };
 }
 

@@ -21,9 +21,8 @@ void GenericLabelView::commitTypedNumber (float number)
     if (getParameter() == nullptr)
         return;
 
-    apvtsManager->beginChangeGesture (paramId);
+    const ChangeGesture gesture (*apvtsManager, { paramId });
     apvtsManager->setValue (paramId, number);
-    apvtsManager->endChangeGesture (paramId);
 }
 
 } // namespace tessaline

@@ -1,5 +1,7 @@
 #include "editor/values/LabelViewBase.h"
 
+#include <cmath>
+
 namespace tessaline
 {
 
@@ -71,8 +73,11 @@ void LabelViewBase::EntryListener::editorHidden (juce::Label*, juce::TextEditor&
 {
     view.editing = false;
 
-    if (editor.getText() != textWhenShown)
-        view.commitTypedNumber (editor.getText().getFloatValue());
+    if (editor.getText() == textWhenShown)
+        return;
+
+    if (const auto number = editor.getText().getFloatValue(); std::isfinite (number))
+        view.commitTypedNumber (number);
 }
 
 } // namespace tessaline

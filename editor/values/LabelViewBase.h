@@ -30,7 +30,9 @@ public:
 
 protected:
     /** The number the user typed: the leading number of the text, 0 when there is none.
-        Called only when the text differs from what the editor opened with. */
+        Called only when the text differs from what the editor opened with, and never for
+        a number that is not finite ("nan", "inf", "1e999"): that writes nothing, and the
+        next refresh shows the current value again. */
     virtual void commitTypedNumber (float number) = 0;
 
     /** The text shown; called on each refresh while the editor is closed. */

@@ -48,15 +48,15 @@ struct LevelMeterView::BarLayout
     bool single = false;
 };
 
-LevelMeterView::LevelMeterView (IOLevelProviderInterface* provider, int kind)
-    : levelProvider (provider), meterKind (kind), lastTickNs (steadyNowNs())
+LevelMeterView::LevelMeterView (IOLevelProviderInterface* provider, int kind, OnScreenState& onScreen)
+    : levelProvider (provider), meterKind (kind), lastTickNs (steadyNowNs()),
+      refreshTimer (onScreen, refreshHz, [this] { readLevels(); })
 {
     displayLevelsDb.insertMultiple (0, floorDb, defaultNumChannels);
     clipFlags.insertMultiple (0, false, defaultNumChannels);
-    startTimerHz (refreshHz);
 }
 
-void LevelMeterView::timerCallback()
+void LevelMeterView::readLevels()
 {
     const auto now = steadyNowNs();
     const auto elapsedSeconds = (double) (now - lastTickNs) / 1.0e9;

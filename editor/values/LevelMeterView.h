@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/input/OnScreenTimer.h"
 #include "trellis/View.h"
 
 #include <cstdint>
@@ -13,13 +14,13 @@ struct IOLevelProviderInterface;
     each with a clip indicator that stays lit until the meter is clicked. Levels rise at once
     and fall by a fixed rate. The property "drawMode" (0 to 2) lays the bars out from the left,
     centred, or over the whole width. */
-class LevelMeterView : public trellis::View,
-                       private juce::Timer
+class LevelMeterView : public trellis::View
 {
 public:
     enum MeterKind { input = 0, output = 1 };
 
-    LevelMeterView (IOLevelProviderInterface* levelProvider, int meterKind);
+    /** The levels are read while the watched editor is on the screen. */
+    LevelMeterView (IOLevelProviderInterface* levelProvider, int meterKind, OnScreenState& onScreen);
 
     /** Reads the levels and lets the shown ones fall for the time passed since the last read. */
     void updateLevels (double elapsedSeconds);
@@ -34,7 +35,7 @@ public:
 private:
     struct BarLayout;
 
-    void timerCallback() override;
+    void readLevels();
     BarLayout layOutBars (float width) const;
     void paintBar (juce::Graphics& g, float x, float barWidth, float levelDb, bool clipLit) const;
 
@@ -44,6 +45,7 @@ private:
     juce::Array<float> rawLevels;
     juce::Array<bool> clipFlags;
     std::int64_t lastTickNs;
+    OnScreenTimer refreshTimer;
 
     JUCE_DECLARE_NON_COPYABLE (LevelMeterView)
 };

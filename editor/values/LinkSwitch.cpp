@@ -1,6 +1,7 @@
 #include "editor/values/LinkSwitch.h"
 
 #include "core/ApvtsManager.h"
+#include "editor/input/ChangeGesture.h"
 
 #include <EditorData.h>
 
@@ -66,18 +67,19 @@ void LinkSwitch::toggle()
         return;
 
     const auto newState = ! apvtsManager->getBoolValue (paramId);
-    apvtsManager->beginChangeGesture (paramId);
-    apvtsManager->setBoolValue (paramId, newState);
-    apvtsManager->endChangeGesture (paramId);
+    {
+        const ChangeGesture gesture (*apvtsManager, { paramId });
+        apvtsManager->setBoolValue (paramId, newState);
+    }
+
     linkToggled (newState);
 }
 
 void LinkSwitch::copyValue (const juce::String& sourceId, const juce::String& targetId)
 {
     const auto value = apvtsManager->getNormalisedValue (sourceId);
-    apvtsManager->beginChangeGesture (targetId);
+    const ChangeGesture gesture (*apvtsManager, { targetId });
     apvtsManager->setValueNotifyingHost (targetId, value);
-    apvtsManager->endChangeGesture (targetId);
 }
 
 } // namespace tessaline

@@ -56,9 +56,8 @@ void MasterGainSliderView::MasterGainSliderComponent::mouseWheelMove (const juce
     const auto& id = ParameterIds::MasterGain();
     const auto gain = apvtsManager->getValue (id);
     const auto step = decibelsPerWheelUnit / (e.mods.isShiftDown() ? fineFactor : 1.0f) * wheel.deltaY;
-    apvtsManager->beginChangeGesture (id);
+    const ChangeGesture gesture (*apvtsManager, { id });
     apvtsManager->setValue (id, gain - step);
-    apvtsManager->endChangeGesture (id);
 }
 
 //==============================================================================

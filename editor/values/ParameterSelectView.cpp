@@ -1,28 +1,10 @@
 #include "editor/values/ParameterSelectView.h"
 
 #include "core/ApvtsManager.h"
+#include "editor/input/ChangeGesture.h"
 
 namespace tessaline
 {
-
-namespace
-{
-    /** A change gesture that ends however the write inside it ends. */
-    class ChangeGesture
-    {
-    public:
-        ChangeGesture (ApvtsManager& m, const juce::String& parameterId) : manager (m), id (parameterId)
-        {
-            manager.beginChangeGesture (id);
-        }
-
-        ~ChangeGesture()  { manager.endChangeGesture (id); }
-
-    private:
-        ApvtsManager& manager;
-        const juce::String& id;
-    };
-}
 
 ParameterSelectView::ParameterSelectView (ApvtsManager& manager, const juce::String& id)
     : apvtsManager (manager), parameterId (id)
@@ -72,7 +54,7 @@ void ParameterSelectView::comboBoxChanged (juce::ComboBox*)
 
 void ParameterSelectView::write (int index)
 {
-    ChangeGesture gesture (apvtsManager, parameterId);
+    const ChangeGesture gesture (apvtsManager, getWrittenIds());
     writeEntry (index);
 }
 

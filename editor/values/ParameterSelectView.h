@@ -36,6 +36,9 @@ protected:
     /** Writes entry index to the parameter; a gesture is open around it. */
     virtual void writeEntry (int index) = 0;
 
+    /** The parameters that writeEntry() writes, each inside the gesture. */
+    virtual juce::StringArray getWrittenIds()  { return { parameterId }; }
+
     ApvtsManager& apvtsManager;
 
 private:

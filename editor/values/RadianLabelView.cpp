@@ -25,9 +25,8 @@ void RadianLabelView::commitTypedNumber (float degrees)
     if (getParameter() == nullptr)
         return;
 
-    apvtsManager->beginChangeGesture (paramId);
+    const ChangeGesture gesture (*apvtsManager, { paramId });
     apvtsManager->setValue (paramId, degreesToRadians (degrees));
-    apvtsManager->endChangeGesture (paramId);
 }
 
 RadianLabelView::Listener::Listener (ApvtsManager& manager, LabelViewBase& labelView)
@@ -46,9 +45,8 @@ void RadianLabelView::Listener::mouseWheelMove (const juce::MouseEvent& e, const
         return;
 
     const auto value = apvtsManager->getValue (paramId) - wheel.deltaY / ((e.mods.isShiftDown() ? fineWheelFactor : wheelFactor) * sensitivity);
-    beginChange (paramId);
+    const ChangeGesture step (*apvtsManager, getWrittenIds());
     applyValue (paramId, value);
-    endChange (paramId);
 }
 
 } // namespace tessaline

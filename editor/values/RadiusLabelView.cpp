@@ -7,8 +7,7 @@ namespace
 {
     const SphericalLabelViewBase::Coordinate radius {
         &ISphericalPositionProvider::getRadius, &ISphericalPositionProvider::getRadiusText,
-        &ISphericalPositionController::beginRadiusGesture, &ISphericalPositionController::setRadius,
-        &ISphericalPositionController::endRadiusGesture, false
+        &ISphericalPositionController::setRadius, false
     };
 }
 

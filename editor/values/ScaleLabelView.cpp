@@ -1,6 +1,7 @@
 #include "editor/values/ScaleLabelView.h"
 
 #include "core/ApvtsManager.h"
+#include "core/ParameterIds.h"
 
 namespace tessaline
 {
@@ -8,13 +9,6 @@ namespace tessaline
 namespace
 {
     constexpr float pixelsPerUnit = 150.0f;
-
-    void writeScale (ApvtsManager& manager, const juce::String& id, float normalised)
-    {
-        manager.beginScaleGesture();
-        manager.setScale (id, normalised);
-        manager.endScaleGesture();
-    }
 }
 
 ScaleLabelView::ScaleLabelView (ApvtsManager& manager)
@@ -26,7 +20,10 @@ ScaleLabelView::ScaleLabelView (ApvtsManager& manager)
 void ScaleLabelView::commitTypedNumber (float number)
 {
     if (auto* parameter = getParameter())
-        writeScale (*apvtsManager, paramId, parameter->convertTo0to1 (number));
+    {
+        const ChangeGesture gesture (*apvtsManager, ParameterIds::scaleIds());
+        apvtsManager->setScale (paramId, parameter->convertTo0to1 (number));
+    }
 }
 
 ScaleLabelView::MouseListener::MouseListener (ApvtsManager& manager, LabelViewBase& labelView)
@@ -36,11 +33,10 @@ ScaleLabelView::MouseListener::MouseListener (ApvtsManager& manager, LabelViewBa
 
 void ScaleLabelView::MouseListener::resetToDefault()
 {
-    writeScale (*apvtsManager, paramId, apvtsManager->getDefaultValue (paramId));
+    apvtsManager->setScale (paramId, apvtsManager->getDefaultValue (paramId));
 }
 
-void ScaleLabelView::MouseListener::beginChange (const juce::String&)  { apvtsManager->beginScaleGesture(); }
-void ScaleLabelView::MouseListener::endChange (const juce::String&)    { apvtsManager->endScaleGesture(); }
+juce::StringArray ScaleLabelView::MouseListener::getWrittenIds()  { return ParameterIds::scaleIds(); }
 
 void ScaleLabelView::MouseListener::applyValue (const juce::String& id, float value)
 {

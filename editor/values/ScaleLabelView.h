@@ -18,8 +18,7 @@ public:
         MouseListener (ApvtsManager& manager, LabelViewBase& labelView);
 
         void resetToDefault() override;
-        void beginChange (const juce::String& id) override;
-        void endChange (const juce::String& id) override;
+        juce::StringArray getWrittenIds() override;
         void applyValue (const juce::String& id, float value) override;
     };
 

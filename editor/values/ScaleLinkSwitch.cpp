@@ -2,6 +2,7 @@
 
 #include "core/ApvtsManager.h"
 #include "core/ParameterIds.h"
+#include "editor/input/ChangeGesture.h"
 
 namespace tessaline
 {
@@ -14,18 +15,14 @@ ScaleLinkSwitch::ScaleLinkSwitch (ApvtsManager& manager)
 void ScaleLinkSwitch::linkToggled (bool isOn)
 {
     using namespace ParameterIds;
-    const juce::String* links[] = { &WidthHeightLink(), &HeightDepthLink(), &DepthWidthLink() };
+    const juce::StringArray links { WidthHeightLink(), HeightDepthLink(), DepthWidthLink() };
 
     if (apvtsManager->getNumScaleLinks() == 2)
     {
-        for (const auto* link : links)
-            apvtsManager->beginChangeGesture (*link);
+        const ChangeGesture gesture (*apvtsManager, links);
 
-        for (const auto* link : links)
-            apvtsManager->setBoolValue (*link, isOn);
-
-        for (const auto* link : links)
-            apvtsManager->endChangeGesture (*link);
+        for (const auto& link : links)
+            apvtsManager->setBoolValue (link, isOn);
     }
 
     // With all three on, three passes leave every scale equal to the width.

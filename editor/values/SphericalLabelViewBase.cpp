@@ -1,10 +1,10 @@
 #include "editor/values/SphericalLabelViewBase.h"
 
 #include "core/ApvtsManager.h"
+#include "core/ParameterIds.h"
 #include "editor/values/Degrees.h"
 
 #include <cmath>
-#include <utility>
 
 namespace tessaline
 {
@@ -31,9 +31,7 @@ SphericalLabelViewBase::~SphericalLabelViewBase()
 
 float SphericalLabelViewBase::getValue()           { return (sphericalPosition->*coordinate.get)(); }
 juce::String SphericalLabelViewBase::getText()     { return (sphericalPosition->*coordinate.getText)(); }
-void SphericalLabelViewBase::beginGesture()        { (sphericalPosition->*coordinate.beginGesture)(); }
 void SphericalLabelViewBase::setValue (float v)    { (sphericalPosition->*coordinate.set) (v); }
-void SphericalLabelViewBase::endGesture()          { (sphericalPosition->*coordinate.endGesture)(); }
 
 void SphericalLabelViewBase::setValueFromText (float typedNumber)
 {
@@ -42,9 +40,8 @@ void SphericalLabelViewBase::setValueFromText (float typedNumber)
 
 void SphericalLabelViewBase::commitTypedNumber (float number)
 {
-    beginGesture();
+    const ChangeGesture gesture (*sphericalPosition, ParameterIds::positionIds());
     setValueFromText (number);
-    endGesture();
 }
 
 void SphericalLabelViewBase::Listener::mouseDown (const juce::MouseEvent& e)
@@ -52,8 +49,7 @@ void SphericalLabelViewBase::Listener::mouseDown (const juce::MouseEvent& e)
     if (view.isEditing())
         return;
 
-    view.beginGesture();
-    gestureOpen = true;
+    pressGesture.begin (*view.sphericalPosition, ParameterIds::positionIds());
     startValue = view.getValue();
     lastMousePosition = e.getPosition();
 
@@ -75,10 +71,10 @@ void SphericalLabelViewBase::Listener::mouseDrag (const juce::MouseEvent& e)
 
 void SphericalLabelViewBase::Listener::mouseUp (const juce::MouseEvent& e)
 {
-    if (! std::exchange (gestureOpen, false))
+    if (! pressGesture.isOpen())
         return;
 
-    view.endGesture();
+    pressGesture.end();
 
     if (std::abs (startValue - view.getValue()) < unchangedTolerance && ! e.mods.isCtrlDown())
         view.showEditor();
@@ -90,9 +86,8 @@ void SphericalLabelViewBase::Listener::mouseWheelMove (const juce::MouseEvent& e
         return;
 
     const auto value = view.getValue() - (1.0f / ((e.mods.isShiftDown() ? fineWheelFactor : wheelFactor) * pixelsPerUnit)) * wheel.deltaY;
-    view.beginGesture();
+    const ChangeGesture step (*view.sphericalPosition, ParameterIds::positionIds());
     view.setValue (value);
-    view.endGesture();
 }
 
 } // namespace tessaline

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ParameterInterfaces.h"
+#include "editor/input/ChangeGesture.h"
 #include "editor/values/LabelViewBase.h"
 
 namespace tessaline
@@ -9,7 +10,8 @@ namespace tessaline
 class ApvtsManager;
 
 /** A label for one coordinate of the group's spherical position: dragged, stepped with the
-    wheel, reset to 0 with a Ctrl-press and typed. Each kind names its coordinate. */
+    wheel, reset to 0 with a Ctrl-press and typed. Each kind names its coordinate; every
+    edit is a gesture on the whole position, which any coordinate moves. */
 class SphericalLabelViewBase : public LabelViewBase
 {
 public:
@@ -18,9 +20,7 @@ public:
     {
         float (ISphericalPositionProvider::*get)();
         juce::String (ISphericalPositionProvider::*getText)();
-        void (ISphericalPositionController::*beginGesture)();
         void (ISphericalPositionController::*set) (float);
-        void (ISphericalPositionController::*endGesture)();
         bool typedInDegrees;
     };
 
@@ -29,10 +29,8 @@ public:
 
     float getValue();
     juce::String getText();
-    void beginGesture();
     void setValue (float value);
     void setValueFromText (float typedNumber);
-    void endGesture();
 
 private:
     void commitTypedNumber (float number) override;
@@ -51,8 +49,8 @@ private:
     private:
         float startValue = 0.0f;
         juce::Point<int> lastMousePosition;
-        bool gestureOpen = false;
         SphericalLabelViewBase& view;
+        ChangeGesture pressGesture;
     };
 
     ApvtsManager* sphericalPosition;

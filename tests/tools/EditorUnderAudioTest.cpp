@@ -1,3 +1,4 @@
+#include "support/editor/ScenePixels.h"
 #include "support/host/GuiProcess.h"
 #include "support/host/SwitchClicks.h"
 
@@ -192,12 +193,16 @@ TEST (EditorUnderAudio, onceAHostStopsPlayingTheEditorOpenOrReopenedShowsTheValu
     };
 
     // The picture to match: an instance that never played, its editor opened on the values,
-    // taken once every read-out shows its text and the views had time to draw theirs.
+    // taken once every read-out shows its text and the 3-D view draws the source (mono, at the
+    // group's centre) where they put it.
+    const auto source = windowPixelOf (tessaline::SceneProjection::toView ({ 0.0, 1.2, -0.6 }), sceneView);
+    const auto sourceMiddle = sourceAtlasColour (tessaline::sourceAtlasCells (tessaline::ChannelConfigIds::monoInput)[0], 32);
     juce::StringArray steps { "--instance", "2" };
     setHostValues (steps);
     steps.add ("--open");
     steps.addArray (waitForTheReadOuts());
-    steps.addArray ({ "--wait", "1000", "--screenshot", neverPlayed.getFullPathName(), "--close" });
+    steps.addArray ({ "--wait-for-colour", at (source), sourceMiddle.toDisplayString (false),
+                      "--screenshot", neverPlayed.getFullPathName(), "--close" });
 
     // Played with automation, then stopped: the host sets its values with the editor open.
     steps.addArray ({ "--instance", "1", "--play", "4:0", "--open", "--wait", "2000", "--wait-for-change", within (panArea), "--stop" });

@@ -111,6 +111,23 @@ TEST (EditorWindow, closesAndReopensTwentyTimesWithoutGrowingItsThreads)
     EXPECT_LE ((int) waits[1]["threads"], (int) waits[0]["threads"]) << "threads after the first closing and after the last";
 }
 
+TEST (EditorWindow, hiddenShownAndReopenedAgainAndAgainInTheAdvancedLayoutWithoutAnXError)
+{
+    // klvgui fails on any X error of its process, the plug-in's included. A DAW hides the
+    // window it closes and may delete the editor later, while it is hidden.
+    juce::StringArray steps { "--config", "isAdvanced=1" };
+
+    for (int i = 0; i < 15; ++i)
+        steps.addArray ({ "--open", "--hide", "--show", "--hide", "--close" });
+
+    steps.addArray ({ "--open", "--wait-for-size", "1407x853", "--close" });
+    const auto run = runGui (steps);
+    expectSucceeded (run);
+
+    EXPECT_EQ (run.steps ("show").size(), 15);
+    expectAllReached (run, "wait-for-size");
+}
+
 TEST (EditorWindow, twoInstancesOpenAtOnceAndEachKeepsWorkingWhenTheOtherCloses)
 {
     // The second window, dark, 40 pixels down and right of the first, covers the first's light

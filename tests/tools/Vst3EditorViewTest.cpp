@@ -4,7 +4,7 @@
 
 #include "support/host/BareVst3View.h"
 #include "support/host/HostedState.h"
-#include "support/PrivateDisplay.h"
+#include "support/host/SharedPrivateDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +19,6 @@ namespace juce
 namespace
 {
     constexpr int width = 2, blockSize = 512;
-
-    /** The display, made current before the plug-in's framework first connects to one. */
-    void useThePrivateDisplay()
-    {
-        static const PrivateDisplay display;
-        ASSERT_FALSE (display.getName().isEmpty()) << "no private X server (is Xvfb installed?)";
-        display.makeCurrent();
-    }
 
     struct Layout
     {

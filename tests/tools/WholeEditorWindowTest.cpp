@@ -334,3 +334,27 @@ TEST (WholeEditorWindow, withOneOfTwoEditorsClosedTheOtherStillDrawsAndTakesInpu
     EXPECT_EQ (got[0]["text"].toString(), "1.50") << "the first editor took the typed value";
     EXPECT_EQ (got[1]["text"].toString(), "0.00") << "the second instance is untouched";
 }
+
+TEST (WholeEditorWindow, aTypedValueThatIsNotANumberLeavesTheKnobAndTheKeyboardFocusWhereTheyWere)
+{
+    constexpr juce::Point<int> azimuthLabel { 138, 557 };
+    const auto input = "Input Channel Config";
+
+    juce::StringArray steps { "--open", "--set", "Y=1.5" };
+    steps.addArray (waitForTheReadOuts());
+    steps.addArray ({ "--get", input });
+    steps.addArray (typeInto (azimuthLabel, "nan"));
+    // Were the focus on the input selector, Return would open its list and Down Return pick the next entry.
+    steps.addArray ({ "--key", "Return", "--key", "Down", "--key", "Return", "--get", input,
+                      "--screenshot", guiArtefact ("after-nan.png").getFullPathName(),
+                      "--drag", at (azimuthLabel), at (azimuthLabel + juce::Point<int> (20, -20)), "--get", "X",
+                      "--screenshot", guiArtefact ("after-drag.png").getFullPathName(), "--close" });
+
+    const auto run = runGui (steps);
+    expectSucceeded (run);
+
+    const auto got = run.steps ("get");
+    ASSERT_EQ (got.size(), 3);
+    EXPECT_EQ (got[1]["text"].toString(), got[0]["text"].toString()) << "the input selector took the keys";
+    EXPECT_NE (got[2]["text"].toString(), "0.00") << "the azimuth knob no longer drags";
+}

@@ -31,6 +31,8 @@ namespace
     const Option options[] {
         { "--open",             Kind::open,          Operands::none },
         { "--close",            Kind::close,         Operands::none },
+        { "--hide",             Kind::hide,          Operands::none },
+        { "--show",             Kind::show,          Operands::none },
         { "--wait",             Kind::wait,          Operands::milliseconds },
         { "--wait-for-size",    Kind::waitForSize,   Operands::size },
         { "--wait-for-colour",  Kind::waitForColour, Operands::areaAndColour },
@@ -234,6 +236,8 @@ juce::String GuiCommandLine::usage()
            "steps:\n"
            "  --open                     open the editor and wait for its first frame on screen\n"
            "  --close                    close the editor\n"
+           "  --hide                     hide the editor's window, keeping the editor, as a DAW closes it\n"
+           "  --show                     show the hidden window again and wait until it shows something\n"
            "  --wait MS                  run the message loop; CPU share, threads, memory, window size\n"
            "  --wait-for-size WxH        run the message loop until the window has this size, or with !WxH\n"
            "                             until it has another (bounded)\n"

@@ -16,7 +16,7 @@ struct GuiStep
 
     enum class Kind
     {
-        open, close, wait, waitForSize, waitForColour, waitForChange, waitForPicture, waitForParameter, screenshot,
+        open, close, hide, show, wait, waitForSize, waitForColour, waitForChange, waitForPicture, waitForParameter, screenshot,
         mouseDown, mouseUp, mouseMove, click, doubleClick, drag, dragUntil, wheel,
         key, keyDown, keyUp, type,
         set, setNormalised, get, config, getConfig, saveState,

@@ -153,6 +153,8 @@ juce::var GuiSession::run (const GuiStep& step)
     {
         case Kind::open:            return open (plugin);
         case Kind::close:           return close (plugin);
+        case Kind::hide:            return setShown (plugin, false);
+        case Kind::show:            return setShown (plugin, true);
         case Kind::wait:            return wait (plugin, step.amount);
         case Kind::waitForSize:     return waitForSize (plugin, step);
         case Kind::waitForColour:   return waitForColour (plugin, step);
@@ -202,15 +204,7 @@ juce::var GuiSession::open (Instance& plugin)
         editor->setScaleFactor (plugin.scale);
 
     plugin.window = std::make_unique<EditorWindow> (std::move (editor), plugin.position);
-
-    const auto shown = runLoopUntil ([&]
-    {
-        const auto bounds = plugin.window->getScreenBounds();
-        return screen.anyDrawnIn (bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight());
-    });
-
-    if (! shown)
-        throw HostError ("the editor showed nothing within " + juce::String (timeoutMs) + " ms");
+    waitUntilDrawn (plugin);
 
     auto result = plugin.windowSize();
     result.getDynamicObject()->setProperty ("openMs", millisecondsSince (start));
@@ -225,6 +219,23 @@ juce::var GuiSession::close (Instance& plugin)
     plugin.window.reset();
     settle();
     return new juce::DynamicObject();
+}
+
+juce::var GuiSession::setShown (Instance& plugin, bool shown)
+{
+    auto& window = plugin.openWindow();
+
+    if (window.isVisible() == shown)
+        throw HostError (shown ? "the editor's window is not hidden" : "the editor's window is hidden already");
+
+    // The window goes from the screen, the editor stays: what the plug-in's view must notice.
+    window.setVisible (shown);
+    settle();
+
+    if (shown)
+        waitUntilDrawn (plugin);
+
+    return plugin.windowSize();
 }
 
 juce::var GuiSession::wait (Instance& plugin, int milliseconds)
@@ -509,6 +520,18 @@ juce::var GuiSession::setScale (Instance& plugin, float scale)
 
     settle();
     return plugin.windowSize();
+}
+
+void GuiSession::waitUntilDrawn (const Instance& plugin)
+{
+    const auto drawn = runLoopUntil ([&]
+    {
+        const auto bounds = plugin.window->getScreenBounds();
+        return screen.anyDrawnIn (bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight());
+    });
+
+    if (! drawn)
+        throw HostError ("the editor showed nothing within " + juce::String (timeoutMs) + " ms");
 }
 
 double GuiSession::settle()

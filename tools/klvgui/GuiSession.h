@@ -48,6 +48,7 @@ private:
 
     juce::var open (Instance& plugin);
     juce::var close (Instance& plugin);
+    juce::var setShown (Instance& plugin, bool shown);
     juce::var wait (Instance& plugin, int milliseconds);
     juce::var waitForSize (Instance& plugin, const GuiStep& step);
     juce::var waitForColour (Instance& plugin, const GuiStep& step);
@@ -72,6 +73,9 @@ private:
     /** Runs the message loop until the input sent to the X server so far, and what it set
         off, has been handled; returns how long the loop was busy with it, in milliseconds. */
     double settle();
+
+    /** Runs the message loop until something is drawn in the window; throws when nothing is. */
+    void waitUntilDrawn (const Instance& plugin);
 
     juce::File bundle;
     ScreenPixels screen;

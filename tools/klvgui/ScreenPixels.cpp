@@ -12,11 +12,6 @@ namespace
 {
     constexpr int gridSize = 8;
 
-    // Without a window manager the framework asks for window properties that do not exist.
-    // Its own handler, which lets those errors pass, is installed only in applications; in a
-    // host, as in a DAW, the host installs one. Xlib's default would end the process.
-    int ignoreError (Display*, XErrorEvent*)   { return 0; }
-
     /** The channel of a pixel that a mask of the visual selects, on a scale of 0 to 255. */
     juce::uint8 channelOf (unsigned long pixel, unsigned long mask)
     {
@@ -43,8 +38,6 @@ ScreenPixels::ScreenPixels()
 {
     if (connection->display == nullptr)
         throw std::runtime_error ("no X display to open the editor on (is DISPLAY set?)");
-
-    XSetErrorHandler (ignoreError);
 }
 
 ScreenPixels::~ScreenPixels() = default;

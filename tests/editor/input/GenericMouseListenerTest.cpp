@@ -75,15 +75,16 @@ TEST_F (GenericMouseListenerTest, wheelStepsAgainstItsDeltaInItsOwnGesture)
     EXPECT_TRUE (host.allGesturesEnded());
 }
 
-TEST_F (GenericMouseListenerTest, ctrlPressResetsOutsideTheGestureAndOpensNoEditor)
+TEST_F (GenericMouseListenerTest, ctrlPressResetsInAGestureOfItsOwnAndOpensNoEditor)
 {
     manager.setValue (Panner3D_X(), 1.5f);
     const auto looseBefore = host.writesOutsideGestures (Panner3D_X());
 
     press ({ 10, 10 }, ctrl);
     EXPECT_FLOAT_EQ (manager.getValue (Panner3D_X()), 0.0f);
-    EXPECT_EQ (host.writesOutsideGestures (Panner3D_X()), looseBefore + 1);   // the reset
-    EXPECT_EQ (host.openGestures (Panner3D_X()), 1);                          // then the press's gesture
+    EXPECT_EQ (host.writesOutsideGestures (Panner3D_X()), looseBefore);
+    EXPECT_EQ (host.begins (Panner3D_X()), 2);          // the reset's, then the press's
+    EXPECT_EQ (host.openGestures (Panner3D_X()), 1);
 
     release ({ 10, 10 }, ctrl);
     EXPECT_EQ (listener.clicks, 0);

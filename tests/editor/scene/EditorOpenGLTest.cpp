@@ -156,3 +156,46 @@ TEST_F (EditorOpenGL, closingWithTheThreeDimensionalViewAloneIsClean)
 
     EXPECT_TRUE (view3d.closedWhileDestroying) << "the context closed before the view that held it went";
 }
+
+TEST_F (EditorOpenGL, drawsNoFrameOffTheScreenAndDrawsAgainWhenBack)
+{
+    // As a host holds the editor: in a window of its own, which it hides to close the plug-in window.
+    juce::Component host;
+    host.setBounds (editor->getBounds());
+    host.addToDesktop (0);
+    host.setVisible (true);
+    editor->removeFromDesktop();
+    editor->addToDesktop (0, host.getPeer()->getNativeHandle());
+    showContextHolder ("RightPanAreaView", view3d);
+    ASSERT_TRUE (pumpUntilFrames (view3d, 2));
+
+    const auto pumpUntil = [] (auto&& condition)
+    {
+        return klvtest::pumpMessagesUntil (condition, klvtest::patienceMilliseconds, 10);
+    };
+
+    struct Case { const char* what; juce::Component& hidden; };
+    const Case cases[] = { { "the host's window hidden", host }, { "the editor hidden", *editor } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        c.hidden.setVisible (false);
+        ASSERT_TRUE (pumpUntil ([&] { return ! editor->onScreen.isOnScreen(); })) << "the editor never noticed";
+
+        // Leaving the screen may ask for one last frame.
+        const auto framesWhenNoticed = view3d.frames.load();
+        klvtest::pumpMessages (500);
+        EXPECT_LE (view3d.frames - framesWhenNoticed, 1) << "frames drawn while nobody could see them";
+
+        c.hidden.setVisible (true);
+        ASSERT_TRUE (pumpUntil ([&] { return editor->onScreen.isOnScreen(); })) << "the editor never noticed";
+
+        // Continuously again, not only the frame a change of visibility asks for.
+        const auto framesWhenBack = view3d.frames.load();
+        EXPECT_TRUE (pumpUntil ([&] { return view3d.frames > framesWhenBack + 3; })) << "no frames once shown again";
+    }
+
+    // The editor's window goes before the host's that holds it.
+    editor.reset();
+}

@@ -66,7 +66,7 @@ protected:
     {
         processor.addListener (&gestures);
         manager.setChannelConfig (false, stereoInput);
-        view = std::make_unique<RightPanAreaView> (manager, processor.configState, context);
+        view = std::make_unique<RightPanAreaView> (manager, processor.configState, context, onScreen);
         view->setBounds (0, 0, 400, 400);
     }
 
@@ -114,6 +114,7 @@ protected:
     }
 
     juce::OpenGLContext context;
+    OnScreenState onScreen;
     GestureLog gestures;
     std::unique_ptr<RightPanAreaView> view;
     juce::Point<float> pressPosition;
@@ -146,6 +147,20 @@ TEST_F (RightPanAreaViewTest, TimerCopiesSourcesAndSpeakersInViewSpace)
     expectNear (s.groupPosition, SceneProjection::toView ({ 1.0, 2.0, -0.5 }));
     EXPECT_EQ (s.width, 400.0f);
     EXPECT_EQ (s.height, 400.0f);
+}
+
+TEST_F (RightPanAreaViewTest, FollowsNoSceneOffTheScreenAndAtOnceWhenBack)
+{
+    manager.setChannelConfig (true, quadOutput);
+    sceneAfterTick (stereoInput, quadOutput);
+
+    onScreen.set (false);
+    manager.setChannelConfig (true, binauralOutput);
+    pumpMessages (300);
+    EXPECT_EQ (scene().getSharedState().outputConfig, quadOutput) << "followed while nobody could see it";
+
+    onScreen.set (true);
+    EXPECT_EQ (scene().getSharedState().outputConfig, binauralOutput) << "waited for the next tick";
 }
 
 TEST_F (RightPanAreaViewTest, AmbisonicInputCopiesTheRotationAndBinauralOutputKeepsTheSpeakers)
@@ -282,6 +297,25 @@ TEST_F (RightPanAreaViewTest, ReleaseEndsTheGesturesThePressBegan)
 
     EXPECT_EQ (gestures.events, (Ids { "+Panner3D_X", "+Panner3D_Z", "-Panner3D_X", "-Panner3D_Z" }));
     EXPECT_EQ (manager.getValue (ParameterIds::Panner3D_YAW()), 0.0f);
+}
+
+TEST_F (RightPanAreaViewTest, AViewDestroyedBeforeTheReleaseEndsTheGesturesThePressBegan)
+{
+    for (const auto input : { stereoInput, firstOrderAmbisonic })
+    {
+        manager.setChannelConfig (false, input);
+        view = std::make_unique<RightPanAreaView> (manager, processor.configState, context, onScreen);
+        view->setBounds (0, 0, 400, 400);
+        gestures.events.clear();
+
+        press ({ 200.0f, 200.0f });
+        dragTo ({ 250.0f, 200.0f });
+        view.reset();
+
+        const auto expected = input == stereoInput ? Ids { "+Panner3D_X", "+Panner3D_Z", "-Panner3D_X", "-Panner3D_Z" }
+                                                   : Ids { "+Panner3D_YAW", "+Panner3D_PITCH", "-Panner3D_YAW", "-Panner3D_PITCH" };
+        EXPECT_EQ (gestures.events, expected);
+    }
 }
 
 TEST_F (RightPanAreaViewTest, NoParameterWriteOrScriptCallbackRunsUnderTheSceneLock)

@@ -1,15 +1,14 @@
 // The 3-D view in the editor's window, through the built bundle: klvgui opens the editor as
 // a host does, presses and drags with real X input and takes screenshots from the screen.
 
-#include "EditorData.h"
-#include "support/host/GuiProcess.h"
+#include "editor/scene/ScenePicking.h"
 #include "support/editor/ScenePixels.h"
 #include "support/editor/ScriptedEditor.h"
-#include "editor/scene/AtlasCells.h"
-#include "editor/scene/ScenePicking.h"
+#include "support/host/GuiProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <optional>
 
 namespace
@@ -47,17 +46,13 @@ struct Layout
 /** Where a scene point (x right, y front, z up) is drawn in the window. */
 juce::Point<int> pixelOf (const juce::Vector3D<double>& scenePoint)
 {
-    const auto view = Layout::basic().view;
-    const auto inView = windowPositionOf (SceneProjection::toView (scenePoint), (float) view.getWidth(), (float) view.getHeight());
-    return view.getPosition() + inView.toInt();
+    return windowPixelOf (SceneProjection::toView (scenePoint), Layout::basic().view);
 }
 
 /** The colour in the middle of the group handle's atlas cell, as klvgui names colours. */
 juce::String handleColour()
 {
-    const auto atlas = juce::ImageCache::getFromMemory (EditorData::PackedChannelSources_png, EditorData::PackedChannelSources_pngSize);
-    const auto cell = atlasCells::groupHandle;
-    return atlas.getPixelAt (64 * cell.column + 32, 448 - 64 * cell.row + 32).toDisplayString (false);
+    return sourceAtlasColour (atlasCells::groupHandle, 32).toDisplayString (false);
 }
 
 /** Waits until the handle's middle shows at the scene point: the state is copied and drawn. */
@@ -69,9 +64,7 @@ juce::StringArray waitForTheHandleAt (const juce::Vector3D<double>& scenePoint)
 /** The colour of the group handle's ring in its atlas cell. */
 juce::Colour handleRingColour()
 {
-    const auto atlas = juce::ImageCache::getFromMemory (EditorData::PackedChannelSources_png, EditorData::PackedChannelSources_pngSize);
-    const auto cell = atlasCells::groupHandle;
-    return atlas.getPixelAt (64 * cell.column + 5, 448 - 64 * cell.row + 32);
+    return sourceAtlasColour (atlasCells::groupHandle, 5);
 }
 
 /** The middle of the pixels of a picture's area that show the handle's ring, or nothing. */
@@ -140,6 +133,31 @@ TEST (RightPanAreaWindow, showsTheHandleAtItsProjectedPixelForSpeakerInputAndThe
     // An ambisonic input shows the marker in its sphere instead of the sources and the handle.
     for (const auto& wait : run.steps ("wait-for-colour"))
         expectReached (wait);
+}
+
+TEST (RightPanAreaWindow, drawsNothingWhileItsWindowIsHiddenAndTheNewSceneOnceShown)
+{
+    // The whole process's share of a core: with the plug-in alone, with the editor showing,
+    // then hidden once it has had time to notice. Frames nobody sees would cost as much as
+    // those on the screen, far beyond the bound.
+    const juce::Vector3D<double> moved { 1.5, 0.0, 0.0 };
+    auto steps = juce::StringArray { "--wait", "2000", "--open", "--set", "Input Channel Config=Stereo" };
+    steps.addArray (waitForTheHandleAt ({}));
+    steps.addArray ({ "--wait", "2000", "--hide", "--wait", "500", "--wait", "2000", "--set", "X=1.5", "--show" });
+    steps.addArray (waitForTheHandleAt (moved));
+    steps.add ("--close");
+
+    const auto run = runGui (steps);
+    expectSucceeded (run);
+
+    for (const auto& wait : run.steps ("wait-for-colour"))
+        expectReached (wait);
+
+    const auto waits = run.steps ("wait");
+    ASSERT_EQ (waits.size(), 4);
+    const double alone = waits[0]["cpuShare"], showing = waits[1]["cpuShare"], hidden = waits[3]["cpuShare"];
+    std::cout << "share of a core: plug-in alone " << alone << ", editor showing " << showing << ", hidden " << hidden << std::endl;
+    EXPECT_LT (hidden - alone, 0.05) << "alone " << alone << ", showing " << showing << ", hidden " << hidden;
 }
 
 TEST (RightPanAreaWindow, aDragOnTheHandleMovesXAndZUnderThePointerButNeverY)

@@ -1,13 +1,16 @@
-#include "support/editor/DesktopInput.h"
-#include "support/editor/ValueViewFixture.h"
 #include "editor/values/AzimuthLabelView.h"
+#include "editor/values/ElevationLabelView.h"
 #include "editor/values/GenericLabelView.h"
 #include "editor/values/RadianLabelView.h"
 #include "editor/values/RadiusLabelView.h"
 #include "editor/values/ScaleLabelView.h"
+#include "support/editor/DesktopInput.h"
+#include "support/editor/ValueViewFixture.h"
 #include "support/MessagePump.h"
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 using namespace tessaline;
 using namespace tessaline::ParameterIds;
@@ -232,4 +235,83 @@ TEST_F (LabelViewTest, sphericalLabelsEditTheGroupPosition)
     EXPECT_EQ (host.begins (Panner3D_X()), positionGestures + 1);
     EXPECT_FALSE (azimuth.label.isEditing());
     EXPECT_TRUE (host.allGesturesEnded());
+}
+
+namespace
+{
+    /** Types each text that is not a finite number into a label of one kind, then drags it. */
+    template <typename Label>
+    void expectNonFiniteTextRefused (ApvtsManager& manager, const klvtest::GestureRecorder& host, const juce::String& paramId,
+                                     const juce::StringArray& writtenIds)
+    {
+        Shown<Label> shown (manager, paramId);
+        const auto allWrites = [&]
+        {
+            int total = 0;
+
+            for (const auto& id : writtenIds)
+                total += host.writes (id);
+
+            return total;
+        };
+
+        ASSERT_TRUE (klvtest::pumpMessagesUntil ([&] { return shown.label.getLabel().getText().isNotEmpty(); }));
+        const auto shownBefore = shown.label.getLabel().getText();
+        const auto writesBefore = allWrites();
+
+        for (const auto* text : { "nan", "inf", "-inf", "1e999" })
+        {
+            shown.type (text, juce::KeyPress::returnKey);
+            EXPECT_EQ (allWrites(), writesBefore) << paramId << " " << text;
+            EXPECT_TRUE (klvtest::pumpMessagesUntil ([&] { return shown.label.getLabel().getText() == shownBefore; }))
+                << paramId << " " << text << " shows " << shown.label.getLabel().getText();
+        }
+
+        shown.input.press (centre);
+        shown.input.drag (centre + juce::Point<int> (20, -20));
+        shown.input.release (centre + juce::Point<int> (20, -20));
+        EXPECT_GT (allWrites(), writesBefore) << paramId << ": a drag still edits";
+        EXPECT_TRUE (klvtest::pumpMessagesUntil ([&] { return shown.label.getLabel().getText() != shownBefore; })) << paramId;
+        EXPECT_TRUE (host.allGesturesEnded());
+    }
+}
+
+TEST_F (LabelViewTest, aTypedValueThatIsNotAFiniteNumberWritesNothingAndLeavesTheLabelWorking)
+{
+    manager.setPosition ({ 1.0, 1.0, 0.5 });
+    const auto position = positionIds();
+
+    const struct { const char* kind; std::function<void()> check; } kinds[] = {
+        { "generic", [&] { expectNonFiniteTextRefused<GenericLabelView> (manager, host, MasterGain(), { MasterGain() }); } },
+        { "generic position", [&] { expectNonFiniteTextRefused<GenericLabelView> (manager, host, Panner3D_X(), { Panner3D_X() }); } },
+        { "radian", [&] { expectNonFiniteTextRefused<RadianLabelView> (manager, host, Panner3D_YAW(), { Panner3D_YAW() }); } },
+        { "scale", [&] { expectNonFiniteTextRefused<ScaleLabelView> (manager, host, Width(), scaleIds()); } },
+        { "azimuth", [&] { expectNonFiniteTextRefused<AzimuthLabelView> (manager, host, {}, position); } },
+        { "elevation", [&] { expectNonFiniteTextRefused<ElevationLabelView> (manager, host, {}, position); } },
+        { "radius", [&] { expectNonFiniteTextRefused<RadiusLabelView> (manager, host, {}, position); } },
+    };
+
+    for (const auto& k : kinds)
+    {
+        SCOPED_TRACE (k.kind);
+        k.check();
+    }
+}
+
+TEST_F (LabelViewTest, theSphericalCoordinatesRefuseValuesThatAreNotFinite)
+{
+    manager.setPosition ({ 1.0, 1.0, 0.5 });
+    const auto before = manager.getPosition();
+    const auto unchanged = [&] { const auto p = manager.getPosition(); return p.x == before.x && p.y == before.y && p.z == before.z; };
+    const auto nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+
+    for (auto set : { &ApvtsManager::setAzimuth, &ApvtsManager::setElevation, &ApvtsManager::setRadius })
+        for (auto value : { nan, inf, -inf })
+            (manager.*set) (value);
+
+    EXPECT_TRUE (unchanged());
+    EXPECT_TRUE (std::isfinite (manager.getAzimuth()) && std::isfinite (manager.getElevation()) && std::isfinite (manager.getRadius()));
+
+    manager.setAzimuth (juce::MathConstants<float>::halfPi);   // and the coordinates still move the group
+    EXPECT_NEAR (manager.getAzimuth(), juce::MathConstants<float>::halfPi, 1.0e-3f);
 }

@@ -1,4 +1,5 @@
 #include "support/editor/DesktopInput.h"
+#include "support/editor/WaitUntil.h"
 #include "core/ProcessorInterfaces.h"
 #include "editor/values/LevelMeterView.h"
 #include "trellis/Rendering.h"
@@ -36,7 +37,8 @@ namespace
     struct LevelMeterViewTest : ::testing::Test
     {
         FakeLevels levels;
-        LevelMeterView meter { &levels, LevelMeterView::input };
+        OnScreenState onScreen;
+        LevelMeterView meter { &levels, LevelMeterView::input, onScreen };
     };
 }
 
@@ -52,7 +54,7 @@ TEST_F (LevelMeterViewTest, showsTheRmsLevelInDecibelsWithinItsRange)
 
     for (const auto& c : cases)
     {
-        LevelMeterView fresh (&levels, LevelMeterView::input);
+        LevelMeterView fresh (&levels, LevelMeterView::input, onScreen);
         levels.setInput (2, c.rms);
         fresh.updateLevels (0.0);
         EXPECT_NEAR (fresh.getDisplayLevelDb (1), c.db, 1.0e-3f) << c.rms;
@@ -96,7 +98,7 @@ TEST_F (LevelMeterViewTest, aNewChannelCountStartsEveryBarAfresh)
 
 TEST_F (LevelMeterViewTest, aClickClearsTheClipIndicatorsOfThatMeterOnly)
 {
-    LevelMeterView other (&levels, LevelMeterView::output);
+    LevelMeterView other (&levels, LevelMeterView::output, onScreen);
     levels.setInput (4, 1.0f);
     levels.output = levels.input;
     meter.updateLevels (0.0);
@@ -119,6 +121,20 @@ TEST_F (LevelMeterViewTest, aClickClearsTheClipIndicatorsOfThatMeterOnly)
         EXPECT_TRUE (other.isClipLit (i));
     }
     EXPECT_FALSE (scriptSawThePress);
+}
+
+TEST_F (LevelMeterViewTest, readsNoLevelsOffTheScreenAndAtOnceWhenBack)
+{
+    levels.setInput (2, 1.0f);
+    klvtest::waitUntil ([&] { return meter.getDisplayLevelDb (1) == 0.0f; }, "the meter's first reading");
+
+    onScreen.set (false);
+    levels.setInput (2, 4.0f);
+    klvtest::pumpMessages (300);
+    EXPECT_EQ (meter.getDisplayLevelDb (1), 0.0f) << "read while nobody could see it";
+
+    onScreen.set (true);
+    EXPECT_EQ (meter.getDisplayLevelDb (1), 6.0f) << "waited for the next tick";
 }
 
 TEST_F (LevelMeterViewTest, barsAreLaidOutByTheDrawMode)

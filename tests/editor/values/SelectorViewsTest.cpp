@@ -196,7 +196,9 @@ TEST_F (SelectorTest, theCurveListIsCosineLinearOffAndAPickFollowsTheLink)
     EXPECT_EQ (manager.getValueText (DistanceEqGainAttCurve()), "Off");
     EXPECT_EQ (eqCurve.getComboBox().getText(), "Off");
     EXPECT_EQ (host.begins (DistanceGainAttCurve()), 1);
-    EXPECT_EQ (host.begins (DistanceEqGainAttCurve()), 0);   // the EQ selector only followed
+    EXPECT_EQ (host.begins (DistanceEqGainAttCurve()), 1);   // the linked curve, in the pick's gesture
+    EXPECT_EQ (host.writes (DistanceEqGainAttCurve()), 1);   // the EQ selector only followed
+    EXPECT_EQ (host.writesOutsideGestures (DistanceEqGainAttCurve()), 0);
     EXPECT_TRUE (host.allGesturesEnded());
 }
 

@@ -65,7 +65,8 @@ TEST_F (ValueViewsPicture, drawsTheValueViewsOverTheSkin)
     slider.getSliderComponent().placeHandle();
 
     SteadyLevels levels;
-    LevelMeterView meter (&levels, LevelMeterView::input);
+    OnScreenState onScreen;
+    LevelMeterView meter (&levels, LevelMeterView::input, onScreen);
     meter.setProperty ("drawMode", "2");
     meter.setBounds (250, 30, 40, 200);
     meter.updateLevels (0.0);

@@ -30,6 +30,10 @@ public:
     int writesOutsideGestures (const juce::String& id) const  { return get (looseWrites, id); }
     int writes (const juce::String& id) const            { return get (writeCounts, id); }
 
+    /** Gestures begun and writes made outside any gesture, over every parameter. */
+    int allBegins() const                   { return sum (beginCounts); }
+    int allWritesOutsideGestures() const    { return sum (looseWrites); }
+
     /** Every gesture begun has been ended, on every parameter. */
     bool allGesturesEnded() const
     {
@@ -58,6 +62,16 @@ private:
     juce::String idOf (int index) const
     {
         return dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[index])->getParameterID();
+    }
+
+    static int sum (const std::map<juce::String, int>& counts)
+    {
+        int total = 0;
+
+        for (const auto& [id, count] : counts)
+            total += count;
+
+        return total;
     }
 
     static int get (const std::map<juce::String, int>& counts, const juce::String& id)

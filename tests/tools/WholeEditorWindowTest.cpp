@@ -334,3 +334,40 @@ TEST (WholeEditorWindow, withOneOfTwoEditorsClosedTheOtherStillDrawsAndTakesInpu
     EXPECT_EQ (got[0]["text"].toString(), "1.50") << "the first editor took the typed value";
     EXPECT_EQ (got[1]["text"].toString(), "0.00") << "the second instance is untouched";
 }
+
+TEST (WholeEditorWindow, underAWindowManagerValuesTypedAfterEachSwitchReachTheHost)
+{
+    // A window manager moves the X focus away and back on each click; the value box that a
+    // click opens has to keep the keyboard through that after the switches rebuilt the views.
+    const auto light = panel (Appearance::light), dark = panel (Appearance::dark);
+    const struct { juce::Point<int> switchAt; juce::StringArray switched; const char* typed; const char* text; } edits[] {
+        { darkSwitch, waitFor (panelPatch, showing (dark)), "1.5", "1.50" },
+        { darkSwitch, waitFor (panelPatch, showing (light)), "-1.5", "-1.50" },
+        { advancedSwitch, { "--wait-for-size", sizeText (basicSize) }, "0.5", "0.50" },
+        { advancedSwitch, { "--wait-for-size", sizeText (advancedSize) }, "-0.5", "-0.50" },
+    };
+
+    juce::StringArray steps { "--config", "isAdvanced=1", "--open" };
+
+    for (const auto& e : edits)
+    {
+        steps.addArray ({ "--click", at (e.switchAt) });
+        steps.addArray (e.switched);
+        steps.addArray (typeInto (xLabel, e.typed));
+        steps.addArray ({ "--get", "X" });
+    }
+
+    const auto typed = guiArtefact ("typed-after-switches.png");
+    steps.addArray ({ "--screenshot", typed.getFullPathName(), "--close" });
+
+    const auto run = runGui (steps, defaultScreen, WindowManager::openbox);
+    expectSucceeded (run);
+    expectAllReached (run, "wait-for-colour");
+    expectAllReached (run, "wait-for-size");
+
+    const auto got = run.steps ("get");
+    ASSERT_EQ (got.size(), (int) std::size (edits));
+
+    for (int i = 0; i < got.size(); ++i)
+        EXPECT_EQ (got[i]["text"].toString(), juce::String (edits[i].text)) << edits[i].typed << " typed after switch " << i + 1;
+}

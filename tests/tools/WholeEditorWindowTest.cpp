@@ -371,3 +371,36 @@ TEST (WholeEditorWindow, underAWindowManagerValuesTypedAfterEachSwitchReachTheHo
     for (int i = 0; i < got.size(); ++i)
         EXPECT_EQ (got[i]["text"].toString(), juce::String (edits[i].text)) << edits[i].typed << " typed after switch " << i + 1;
 }
+
+TEST (WholeEditorWindow, aValueBoxHoldsTheKeysOnlyWhileItIsEdited)
+{
+    // The plug-in's window takes the X input focus for the value box being edited and gives
+    // it back to the host's window once Return ends the edit, so that the host gets the keys
+    // the editor has no use for. (This host itself hands the focus on to the plug-in's window
+    // when its own window gains it, as a click under a window manager does.)
+    const struct { const char* what; juce::StringArray steps; const char* focus; } steps[] {
+        { "a click on the X value box", { "--click", at (xLabel) }, "plugin" },
+        { "typing and Return", { "--type", "1.5", "--key", "Return" }, "host" },
+    };
+
+    juce::StringArray arguments { "--open" };
+
+    for (const auto& s : steps)
+    {
+        arguments.addArray (s.steps);
+        arguments.add ("--get-focus");
+    }
+
+    arguments.addArray ({ "--get", "X", "--close" });
+
+    const auto run = runGui (arguments);
+    expectSucceeded (run);
+
+    const auto focus = run.steps ("get-focus");
+    ASSERT_EQ (focus.size(), (int) std::size (steps));
+
+    for (int i = 0; i < focus.size(); ++i)
+        EXPECT_EQ (focus[i]["focus"].toString(), juce::String (steps[i].focus)) << "after " << steps[i].what;
+
+    EXPECT_EQ (run.step ("get")["text"].toString(), "1.50") << "the value typed while the plug-in held the keys";
+}

@@ -15,7 +15,7 @@ packages=(
     libcurl4-gnutls-dev libgtk-3-dev
     duktape-dev libfftw3-dev libmysofa-dev
     libgtest-dev libgmock-dev libbenchmark-dev valgrind
-    xvfb xauth imagemagick fonts-dejavu-core fonts-roboto-unhinted xdotool
+    xvfb xauth imagemagick fonts-dejavu-core fonts-roboto-unhinted xdotool openbox
 )
 packages+=("$@")
 # The machine may carry its own Node.js; take Debian's only where there is none.

@@ -11,6 +11,9 @@ ComboBoxView::ComboBoxView()
 {
     addAndMakeVisible (comboBox, 1);
     comboBox.setLookAndFeel (&lookAndFeel);
+
+    // Its keys belong to the host: the list opens by a click only.
+    comboBox.setWantsKeyboardFocus (false);
 }
 
 void ComboBoxView::paint (juce::Graphics& g)

@@ -9,6 +9,9 @@ ScrollView::ScrollView()
 {
     addAndMakeVisible (viewport);
     viewport.setScrollBarsShown (true, false, false, false);
+
+    // It scrolls by the pointer only, leaving the keys to the host.
+    viewport.setWantsKeyboardFocus (false);
 }
 
 void ScrollView::setProperty (const juce::Identifier& name, const juce::var& value)

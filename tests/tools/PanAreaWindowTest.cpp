@@ -70,10 +70,11 @@ TEST (OutputSelectorWindow, pickingStereoSwitchesTheOutputAndARenderAfterItIsSte
     const auto screenshot = guiArtefact ("after-pick.png");
 
     // The list opens with the current entry, "Binaural(QSB)", under the mouse and highlighted;
-    // "Stereo" is the entry above it. Right of the selector's box, where the panel showed
-    // before, the entries' rows show the list's ground or the highlight.
+    // "Stereo" is the entry above it, highlighted once the mouse is over it. Right of the
+    // selector's box, where the panel showed before, the entries' rows show the list's ground
+    // or the highlight. The keys stay with the host: the entry is picked with the mouse.
     const auto run = runGui ({ "--open", "--click", at (outputSelector), "--wait-for-colour", "1005,380,20,8", positionAccent,
-                               "--key", "Up", "--wait-for-colour", "1005,358,20,8", positionAccent, "--key", "Return",
+                               "--mouse-move", "1015,362", "--wait-for-colour", "1005,358,20,8", positionAccent, "--click", "1015,362",
                                "--wait-for-parameter", "Output Channel Config=Stereo", "--get", "Output Channel Config",
                                "--save-state", state.getFullPathName(), "--screenshot", screenshot.getFullPathName(), "--close" });
     expectSucceeded (run);

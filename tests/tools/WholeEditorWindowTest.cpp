@@ -358,3 +358,73 @@ TEST (WholeEditorWindow, aTypedValueThatIsNotANumberLeavesTheKnobAndTheKeyboardF
     EXPECT_EQ (got[1]["text"].toString(), got[0]["text"].toString()) << "the input selector took the keys";
     EXPECT_NE (got[2]["text"].toString(), "0.00") << "the azimuth knob no longer drags";
 }
+
+TEST (WholeEditorWindow, underAWindowManagerValuesTypedAfterEachSwitchReachTheHost)
+{
+    // A window manager moves the X focus away and back on each click; the value box that a
+    // click opens has to keep the keyboard through that after the switches rebuilt the views.
+    const auto light = panel (Appearance::light), dark = panel (Appearance::dark);
+    const struct { juce::Point<int> switchAt; juce::StringArray switched; const char* typed; const char* text; } edits[] {
+        { darkSwitch, waitFor (panelPatch, showing (dark)), "1.5", "1.50" },
+        { darkSwitch, waitFor (panelPatch, showing (light)), "-1.5", "-1.50" },
+        { advancedSwitch, { "--wait-for-size", sizeText (basicSize) }, "0.5", "0.50" },
+        { advancedSwitch, { "--wait-for-size", sizeText (advancedSize) }, "-0.5", "-0.50" },
+    };
+
+    juce::StringArray steps { "--config", "isAdvanced=1", "--open" };
+
+    for (const auto& e : edits)
+    {
+        steps.addArray ({ "--click", at (e.switchAt) });
+        steps.addArray (e.switched);
+        steps.addArray (typeInto (xLabel, e.typed));
+        steps.addArray ({ "--get", "X" });
+    }
+
+    const auto typed = guiArtefact ("typed-after-switches.png");
+    steps.addArray ({ "--screenshot", typed.getFullPathName(), "--close" });
+
+    const auto run = runGui (steps, defaultScreen, WindowManager::openbox);
+    expectSucceeded (run);
+    expectAllReached (run, "wait-for-colour");
+    expectAllReached (run, "wait-for-size");
+
+    const auto got = run.steps ("get");
+    ASSERT_EQ (got.size(), (int) std::size (edits));
+
+    for (int i = 0; i < got.size(); ++i)
+        EXPECT_EQ (got[i]["text"].toString(), juce::String (edits[i].text)) << edits[i].typed << " typed after switch " << i + 1;
+}
+
+TEST (WholeEditorWindow, aValueBoxHoldsTheKeysOnlyWhileItIsEdited)
+{
+    // The plug-in's window takes the X input focus for the value box being edited and gives
+    // it back to the host's window once Return ends the edit, so that the host gets the keys
+    // the editor has no use for. (This host itself hands the focus on to the plug-in's window
+    // when its own window gains it, as a click under a window manager does.)
+    const struct { const char* what; juce::StringArray steps; const char* focus; } steps[] {
+        { "a click on the X value box", { "--click", at (xLabel) }, "plugin" },
+        { "typing and Return", { "--type", "1.5", "--key", "Return" }, "host" },
+    };
+
+    juce::StringArray arguments { "--open" };
+
+    for (const auto& s : steps)
+    {
+        arguments.addArray (s.steps);
+        arguments.add ("--get-focus");
+    }
+
+    arguments.addArray ({ "--get", "X", "--close" });
+
+    const auto run = runGui (arguments);
+    expectSucceeded (run);
+
+    const auto focus = run.steps ("get-focus");
+    ASSERT_EQ (focus.size(), (int) std::size (steps));
+
+    for (int i = 0; i < focus.size(); ++i)
+        EXPECT_EQ (focus[i]["focus"].toString(), juce::String (steps[i].focus)) << "after " << steps[i].what;
+
+    EXPECT_EQ (run.step ("get")["text"].toString(), "1.50") << "the value typed while the plug-in held the keys";
+}

@@ -58,6 +58,7 @@ namespace
         { "--config",           Kind::config,        Operands::assignment },
         { "--get-config",       Kind::getConfig,     Operands::none },
         { "--save-state",       Kind::saveState,     Operands::file },
+        { "--get-focus",        Kind::getFocus,      Operands::none },
         { "--play",             Kind::play,          Operands::automation },
         { "--stop",             Kind::stop,          Operands::none },
         { "--scale",            Kind::scale,         Operands::scale },
@@ -270,6 +271,8 @@ juce::String GuiCommandLine::usage()
            "  --config NAME=VALUE        restore the plug-in's state with this editor setting changed\n"
            "  --get-config               the editor settings in the plug-in's saved state\n"
            "  --save-state FILE          write the plug-in state, as klvhost --save-state does\n"
+           "  --get-focus                where the X input focus is: \"plugin\" (the plug-in's own window),\n"
+           "                             \"host\" (elsewhere in the host's window) or \"elsewhere\"\n"
            "  --play SEED[:RATE]         play the demo on a host audio thread at real-time pace, every automatable\n"
            "                             parameter at a random value before each block (held while a chain\n"
            "                             fades), the configurations switched at random RATE times a second\n"

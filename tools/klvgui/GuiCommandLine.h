@@ -19,7 +19,7 @@ struct GuiStep
         open, close, hide, show, wait, waitForSize, waitForColour, waitForChange, waitForPicture, waitForParameter, screenshot,
         mouseDown, mouseUp, mouseMove, click, doubleClick, drag, dragUntil, wheel,
         key, keyDown, keyUp, type,
-        set, setNormalised, get, config, getConfig, saveState,
+        set, setNormalised, get, config, getConfig, saveState, getFocus,
         play, stop, scale
     };
 

@@ -10,6 +10,8 @@
 #include "support/ProcessStatus.h"
 #include "support/host/HostedState.h"
 
+#include <juce_gui_extra/juce_gui_extra.h>
+
 #include <ctime>
 #include <set>
 
@@ -44,6 +46,18 @@ namespace
     bool runLoopUntil (Condition&& condition)
     {
         return klvtest::pumpMessagesUntil (std::forward<Condition> (condition), GuiSession::timeoutMs);
+    }
+
+    juce::XEmbedComponent* findEmbedding (juce::Component& component)
+    {
+        if (auto* embedding = dynamic_cast<juce::XEmbedComponent*> (&component))
+            return embedding;
+
+        for (auto* child : component.getChildren())
+            if (auto* embedding = findEmbedding (*child))
+                return embedding;
+
+        return nullptr;
     }
 
     /** The plug-in's saved state and its editor-settings document. */
@@ -179,6 +193,7 @@ juce::var GuiSession::run (const GuiStep& step)
         case Kind::get:             return parameter (plugin, step);
         case Kind::config:          return setConfig (plugin, step.argument);
         case Kind::getConfig:       return getConfig (plugin);
+        case Kind::getFocus:        return getFocus (plugin);
         case Kind::saveState:       return host::StateFile (plugin.host.getInstance()).save (juce::File::getCurrentWorkingDirectory().getChildFile (step.argument));
         case Kind::play:            return play (plugin, step.automation);
         case Kind::stop:            return stop (plugin);
@@ -486,6 +501,25 @@ juce::var GuiSession::setConfig (Instance& plugin, const juce::String& assignmen
 juce::var GuiSession::getConfig (Instance& plugin)
 {
     return SavedSettings (plugin.host.getInstance()).describe();
+}
+
+juce::var GuiSession::getFocus (Instance& plugin)
+{
+    auto& shown = plugin.openWindow();
+    settle();
+
+    // The framework's host embeds the plug-in's own window in an XEmbed container.
+    auto* container = findEmbedding (shown);
+
+    if (container == nullptr || shown.getPeer() == nullptr)
+        throw HostError ("the editor's window embeds no plug-in window");
+
+    const auto focus = screen.findFocus ((unsigned long) (juce::pointer_sized_uint) shown.getPeer()->getNativeHandle(),
+                                         container->getHostWindowID());
+    auto* result = new juce::DynamicObject();
+    result->setProperty ("focus", focus == ScreenPixels::Focus::embedded ? "plugin"
+                                : focus == ScreenPixels::Focus::window ? "host" : "elsewhere");
+    return result;
 }
 
 juce::var GuiSession::play (Instance& plugin, const host::AutomationSettings& settings)

@@ -61,6 +61,7 @@ private:
     juce::var parameter (Instance& plugin, const GuiStep& step);
     juce::var setConfig (Instance& plugin, const juce::String& assignment);
     juce::var getConfig (Instance& plugin);
+    juce::var getFocus (Instance& plugin);
     juce::var play (Instance& plugin, const host::AutomationSettings& settings);
     juce::var stop (Instance& plugin);
     juce::var setScale (Instance& plugin, float scale);

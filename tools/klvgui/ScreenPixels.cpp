@@ -47,6 +47,38 @@ void ScreenPixels::sync() const
     XSync (connection->display, False);
 }
 
+ScreenPixels::Focus ScreenPixels::findFocus (unsigned long window, unsigned long container) const
+{
+    auto* display = connection->display;
+    Window focused = None;
+    int revertTo = 0;
+    XGetInputFocus (display, &focused, &revertTo);
+
+    // Up from the focused window: through the container means inside an embedded window.
+    for (Window w = focused, below = None; w != None && w != PointerRoot;)
+    {
+        if (w == container)
+            return below != None ? Focus::embedded : Focus::window;
+
+        if (w == window)
+            return Focus::window;
+
+        Window root = None, parent = None, *children = nullptr;
+        unsigned int count = 0;
+
+        if (XQueryTree (display, w, &root, &parent, &children, &count) == 0)
+            break;
+
+        if (children != nullptr)
+            XFree (children);
+
+        below = w;
+        w = parent;
+    }
+
+    return Focus::elsewhere;
+}
+
 juce::Image ScreenPixels::capture (juce::Rectangle<int> screenArea) const
 {
     juce::Image pixels (juce::Image::RGB, screenArea.getWidth(), screenArea.getHeight(), true);

@@ -7,11 +7,14 @@
 namespace tessaline::gui
 {
 
-/** Reads what the X server shows: the tool's own connection to the display, apart from
-    the framework's and the plug-in's, so it sees what a user sees. */
+/** Reads what the X server shows and where it sends the keys: the tool's own connection to
+    the display, apart from the framework's and the plug-in's, so it sees what a user sees. */
 class ScreenPixels
 {
 public:
+    /** Where the X input focus is, seen from a window that embeds others in a container. */
+    enum class Focus { embedded, window, elsewhere };
+
     /** Throws when there is no display to connect to. */
     ScreenPixels();
     ~ScreenPixels();
@@ -26,6 +29,10 @@ public:
 
     /** What the screen shows in an area; black outside the screen. */
     juce::Image capture (juce::Rectangle<int> screenArea) const;
+
+    /** Whether the X input focus is in a window embedded in the container, elsewhere in the
+        window that holds the container, or outside it. */
+    Focus findFocus (unsigned long window, unsigned long container) const;
 
 private:
     struct Connection;

@@ -133,3 +133,34 @@ TEST_F (NativeViewRegistrations, aModalViewTakesTheEditorsOpenGLContext)
 
     EXPECT_EQ (editor->openGLContext.getTargetComponent(), modal);
 }
+
+TEST_F (NativeViewRegistrations, noViewTakesTheKeyboardOnAClickNorUsesAKey)
+{
+    // Outside a value box being edited, the keys belong to the host: a view that wanted the
+    // keyboard focus would take it on a click, and the plug-in's window the host's keys.
+    juce::StringArray typeNames { "View", "Text", "CanvasView", "ComboBoxView", "Image", "ScrollView", "ScrollViewContentView" };
+
+    for (const auto& row : valueViews)
+        typeNames.add (row.typeName);
+
+    const juce::KeyPress keys[] { juce::KeyPress (juce::KeyPress::spaceKey), juce::KeyPress (juce::KeyPress::returnKey),
+                                  juce::KeyPress (juce::KeyPress::escapeKey), juce::KeyPress ('1'), juce::KeyPress ('-') };
+    const auto editor = open();
+
+    for (const auto& typeName : typeNames)
+    {
+        auto* view = create (*editor, typeName);
+        ASSERT_NE (view, nullptr) << typeName;
+
+        juce::Array<juce::Component*> components { view };
+
+        for (int i = 0; i < components.size(); ++i)
+        {
+            components.addArray (components[i]->getChildren());
+            EXPECT_FALSE (components[i]->getWantsKeyboardFocus()) << typeName << ": a " << typeid (*components[i]).name();
+        }
+
+        for (const auto& key : keys)
+            EXPECT_FALSE (view->keyPressed (key)) << typeName << " used " << key.getTextDescription();
+    }
+}

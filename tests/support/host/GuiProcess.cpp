@@ -1,20 +1,18 @@
 #include "support/host/GuiProcess.h"
 
-#include "support/PrivateDisplay.h"
-
 #include <gtest/gtest.h>
 
 namespace klvtest
 {
 
-HostRun runGui (const juce::StringArray& steps, juce::Point<int> screen)
+HostRun runGui (const juce::StringArray& steps, juce::Point<int> screen, WindowManager windowManager)
 {
-    const PrivateDisplay display (screen.x, screen.y);
+    const PrivateDisplay display (screen.x, screen.y, windowManager);
 
     if (display.getName().isEmpty())
     {
         HostRun failed;
-        failed.err = "no private X server (is Xvfb installed?)";
+        failed.err = "no private X server (are Xvfb and the window manager asked for installed?)";
         return failed;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/PrivateDisplay.h"
 #include "support/host/HostProcess.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -12,8 +13,10 @@ namespace klvtest
 /** The screen of the private X server a run of klvgui gets, unless it asks for another. */
 constexpr juce::Point<int> defaultScreen { 1920, 1080 };
 
-/** Runs klvgui with these steps on the built bundle, on a screen of that size. */
-HostRun runGui (const juce::StringArray& steps, juce::Point<int> screen = defaultScreen);
+/** Runs klvgui with these steps on the built bundle, on a screen of that size, with or
+    without a window manager. */
+HostRun runGui (const juce::StringArray& steps, juce::Point<int> screen = defaultScreen,
+                WindowManager windowManager = WindowManager::none);
 
 /** Where the running test keeps a file it makes, such as a screenshot, for people to look
     at after the run: gui-artefacts/<test suite>.<test name>/ in the build folder. */

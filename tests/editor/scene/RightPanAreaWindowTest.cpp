@@ -135,11 +135,11 @@ TEST (RightPanAreaWindow, showsTheHandleAtItsProjectedPixelForSpeakerInputAndThe
         expectReached (wait);
 }
 
-TEST (RightPanAreaWindow, drawsNothingWhileItsWindowIsHiddenAndTheNewSceneOnceShown)
+TEST (RightPanAreaWindow, hiddenByTheHostAndShownAgainItDrawsTheSceneThatChangedMeanwhile)
 {
-    // The whole process's share of a core: with the plug-in alone, with the editor showing,
-    // then hidden once it has had time to notice. Frames nobody sees would cost as much as
-    // those on the screen, far beyond the bound.
+    // That nothing is drawn while hidden is counted in frames, in the editor's own tests; here
+    // the process's share of a core with the plug-in alone, the editor showing and hidden is
+    // only reported, as it rises with whatever else the machine runs.
     const juce::Vector3D<double> moved { 1.5, 0.0, 0.0 };
     auto steps = juce::StringArray { "--wait", "2000", "--open", "--set", "Input Channel Config=Stereo" };
     steps.addArray (waitForTheHandleAt ({}));
@@ -155,9 +155,8 @@ TEST (RightPanAreaWindow, drawsNothingWhileItsWindowIsHiddenAndTheNewSceneOnceSh
 
     const auto waits = run.steps ("wait");
     ASSERT_EQ (waits.size(), 4);
-    const double alone = waits[0]["cpuShare"], showing = waits[1]["cpuShare"], hidden = waits[3]["cpuShare"];
-    std::cout << "share of a core: plug-in alone " << alone << ", editor showing " << showing << ", hidden " << hidden << std::endl;
-    EXPECT_LT (hidden - alone, 0.05) << "alone " << alone << ", showing " << showing << ", hidden " << hidden;
+    std::cout << "share of a core: plug-in alone " << waits[0]["cpuShare"].toString() << ", editor showing "
+              << waits[1]["cpuShare"].toString() << ", hidden " << waits[3]["cpuShare"].toString() << std::endl;
 }
 
 TEST (RightPanAreaWindow, aDragOnTheHandleMovesXAndZUnderThePointerButNeverY)

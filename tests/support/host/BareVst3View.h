@@ -21,9 +21,9 @@ namespace klvtest
 {
     /** Takes steps until the condition holds, or until the bound passes; true when it held. */
     template <typename Condition, typename Step>
-    bool stepUntil (Condition&& condition, Step&& step)
+    bool stepUntil (Condition&& condition, Step&& step, int boundMilliseconds = patienceMilliseconds)
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) patienceMilliseconds;
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) boundMilliseconds;
 
         while (! condition())
         {
@@ -91,9 +91,9 @@ namespace klvtest
         /** Serves the view through the host's run loop until the condition holds, or until
             the bound passes; true when it held. */
         template <typename Condition>
-        bool runUntil (Condition&& condition)
+        bool runUntil (Condition&& condition, int boundMilliseconds = patienceMilliseconds)
         {
-            return stepUntil (std::forward<Condition> (condition), [this] { runLoop.runOnce (5); });
+            return stepUntil (std::forward<Condition> (condition), [this] { runLoop.runOnce (5); }, boundMilliseconds);
         }
 
         Steinberg::tresult PLUGIN_API resizeView (Steinberg::IPlugView* view, Steinberg::ViewRect* newSize) override;

@@ -12,7 +12,11 @@ namespace
 OnScreenWatcher::OnScreenWatcher (const juce::Component& componentToWatch, OnScreenState& stateToKeep)
     : component (componentToWatch), state (stateToKeep)
 {
+    // Only the X window system is asked; elsewhere (Wine for one) a window the host shows
+    // can count as not showing, and the editor would draw nothing.
+   #if JUCE_LINUX || JUCE_BSD
     startTimerHz (checksPerSecond);
+   #endif
 }
 
 OnScreenWatcher::~OnScreenWatcher()

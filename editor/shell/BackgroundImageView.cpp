@@ -21,6 +21,8 @@ namespace
                           : Skin { EditorData::SkinLight_png, EditorData::SkinLight_pngSize };
     }
 
+    constexpr int crispAfterMilliseconds = 100;
+
     bool covers (const juce::Image& image, juce::Rectangle<int> pixels)
     {
         return image.getWidth() >= pixels.getWidth() && image.getHeight() >= pixels.getHeight();
@@ -39,8 +41,11 @@ namespace
 
 BackgroundImageView::BackgroundImageView (juce::ValueTree& tree, DisplayPixelsLookup lookup)
     : configState (tree),
-      findDisplayPixels (std::move (lookup))
+      findDisplayPixels (std::move (lookup)),
+      rescaler ([this] (const juce::Image& source, const juce::Image& rescaled) { takeRescaled (source, rescaled); })
 {
+    // The skins have no alpha and cover the view: nothing under it is painted in vain.
+    setOpaque (true);
     configState.addListener (this);
 }
 
@@ -71,6 +76,24 @@ void BackgroundImageView::keep (const char* data, int size, juce::Rectangle<int>
                                                    juce::Graphics::highResamplingQuality);
     keptSkinData = data;
     drawnSkin = {};
+    awaitedPixels = {};
+    stopTimer();
+}
+
+void BackgroundImageView::timerCallback()
+{
+    stopTimer();
+    rescaler.request (keptSkin, awaitedPixels);
+}
+
+void BackgroundImageView::takeRescaled (const juce::Image& source, const juce::Image& rescaled)
+{
+    // Only the size drawn now: a copy for an earlier size of a resize still going is of no use.
+    if (source != keptSkin || rescaled.getBounds() != awaitedPixels.withZeroOrigin())
+        return;
+
+    drawnSkin = rescaled;
+    repaint();
 }
 
 void BackgroundImageView::paint (juce::Graphics& g)
@@ -89,9 +112,26 @@ void BackgroundImageView::paint (juce::Graphics& g)
         keep (skin.data, skin.size, pixels);
 
     if (drawnSkin.getBounds() != pixels.withZeroOrigin())
-        drawnSkin = keptSkin.getBounds() == pixels.withZeroOrigin()
-                        ? keptSkin
-                        : keptSkin.rescaled (pixels.getWidth(), pixels.getHeight(), juce::Graphics::highResamplingQuality);
+    {
+        // A skin just decoded is drawn crisp at once: the window opens, or the settings changed.
+        // A new size, as in each step of a live resize, is stretched coarsely from the kept
+        // skin, and once the size has held for a moment the worker makes it crisp: a crisp
+        // copy at every step would repaint the whole window twice a step.
+        if (drawnSkin.isValid() && keptSkin.getBounds() != pixels.withZeroOrigin())
+        {
+            if (pixels != awaitedPixels)
+            {
+                awaitedPixels = pixels;
+                startTimer (crispAfterMilliseconds);
+            }
+
+            g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+            g.drawImage (keptSkin, bounds.toFloat(), juce::RectanglePlacement::stretchToFit);
+            return;
+        }
+
+        drawnSkin = keptSkin.rescaled (pixels.getWidth(), pixels.getHeight(), juce::Graphics::highResamplingQuality);
+    }
 
     g.drawImage (drawnSkin, bounds.toFloat(), juce::RectanglePlacement::stretchToFit);
 }

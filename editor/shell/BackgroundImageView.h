@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/shell/SkinRescaler.h"
 #include "trellis/View.h"
 
 #include <functional>
@@ -10,9 +11,12 @@ namespace tessaline
 /** The editor's background: one of four skins, light or dark, basic or advanced, following
     the settings, stretched over the view. The skin on show is decoded once and kept at the
     most pixels its display can show, never at its full size; each size the view is drawn at
-    is rescaled from that copy, so that resizing never decodes again. */
+    is rescaled from that copy, so that resizing never decodes again. While the window is
+    resized the kept skin is stretched coarsely, and a worker rescales it crisp once the size
+    holds. */
 class BackgroundImageView : public trellis::View,
-                            private juce::ValueTree::Listener
+                            private juce::ValueTree::Listener,
+                            private juce::Timer
 {
 public:
     /** The user area of the display that holds a screen area, in physical pixels; empty
@@ -26,7 +30,7 @@ public:
 
     void paint (juce::Graphics& g) override;
 
-    /** The skin as last drawn, at the size drawn. */
+    /** The skin as last drawn crisp, at the size drawn then. */
     const juce::Image& getDrawnSkin() const  { return drawnSkin; }
 
     /** The decoded skin that every size is rescaled from. */
@@ -39,11 +43,16 @@ private:
     /** Decodes a skin and keeps it at the most pixels the view can need on its display. */
     void keep (const char* data, int size, juce::Rectangle<int> pixels);
 
+    void timerCallback() override;
+    void takeRescaled (const juce::Image& source, const juce::Image& rescaled);
+
     juce::ValueTree& configState;
     DisplayPixelsLookup findDisplayPixels;
     const char* keptSkinData = nullptr;
     juce::Image keptSkin, drawnSkin;
+    juce::Rectangle<int> awaitedPixels;     // the size drawn coarsely, and rescaled crisp once it holds
     bool keptSkinIsWhole = false;       // a skin smaller than the pixels drawn is stretched, not decoded again
+    SkinRescaler rescaler;
 
     JUCE_DECLARE_NON_COPYABLE (BackgroundImageView)
 };

@@ -295,7 +295,10 @@ void KelvaneAudioProcessorEditor::showFallback()
 void KelvaneAudioProcessorEditor::paint (juce::Graphics& g)
 {
     // The root covers the editor and the application paints it opaque: this shows only
-    // when no application runs.
+    // when no application runs, and is not painted in vain under it at every resize.
+    if (root.isVisible())
+        return;
+
     g.fillAll (juce::Colour (fallbackBackground));
     g.setColour (juce::Colours::white);
     g.setFont (fallbackFontHeight);

@@ -1,4 +1,5 @@
 #include "support/editor/ValueViewFixture.h"
+#include "support/editor/WaitUntil.h"
 #include "core/ConfigStateIds.h"
 #include "editor/shell/AboutBGView.h"
 #include "editor/shell/BackgroundImageView.h"
@@ -99,6 +100,9 @@ TEST (BackgroundImageView, showsTheSkinOfTheSettingsStretched)
         configState.setProperty (ConfigStateIds::isAdvanced(), c.advanced, nullptr);
         SCOPED_TRACE (juce::String (c.dark ? "dark" : "light") + (c.advanced ? " advanced" : " basic"));
         expectSamePicture (klvtest::render (view), expectedSkin (c.data, c.size, 160, 60));
+
+        // The view tells the framework it is opaque, which holds only for a skin without alpha.
+        EXPECT_FALSE (juce::ImageFileFormat::loadFrom (c.data, (size_t) c.size).hasAlphaChannel());
     }
 }
 
@@ -129,12 +133,56 @@ TEST (BackgroundImageView, decodesASkinOnceForEverySizeItsDisplayAllowsAndKeepsN
                 decoded = view.getKeptSkin().getPixelData();
 
             EXPECT_EQ (view.getKeptSkin().getPixelData(), decoded) << "decoded again";
-            EXPECT_EQ (view.getDrawnSkin().getBounds(), juce::Rectangle<int> (juce::roundToInt (s.width * s.scale), juce::roundToInt (s.height * s.scale)));
+            const juce::Rectangle<int> pixels (juce::roundToInt (s.width * s.scale), juce::roundToInt (s.height * s.scale));
+            klvtest::waitUntil ([&] { return view.getDrawnSkin().getBounds() == pixels; }, "the skin rescaled to " + pixels.toString());
         }
 
         // The skin fits the display in its proportions: 2944 x 1880 shrunk to 1080 pixels high.
         EXPECT_EQ (view.getKeptSkin().getBounds(), juce::Rectangle<int> (1691, 1080));
     }
+}
+
+TEST (BackgroundImageView, aNewSizeIsDrawnAtOnceAndMadeCrispOffTheMessageThread)
+{
+    auto configState = settings (false, false);
+    BackgroundImageView view (configState, aDisplayOf (displayPixels));
+    view.setBounds (0, 0, 515, 329);
+    klvtest::render (view);
+    const auto crispAtFirstSize = view.getDrawnSkin();
+
+    // A step of a live resize: the picture is there at once, coarse, and no rescale held the
+    // message thread; the worker's copy then makes it crisp.
+    view.setBounds (0, 0, 600, 383);
+    const auto coarse = klvtest::render (view);
+    EXPECT_EQ (view.getDrawnSkin(), crispAtFirstSize);
+
+    const auto crisp = view.getKeptSkin().rescaled (600, 383, juce::Graphics::highResamplingQuality);
+    expectSamePicture (coarse, crisp);
+    klvtest::waitUntil ([&] { return view.getDrawnSkin().getBounds() == crisp.getBounds(); }, "the crisp skin");
+
+    const auto drawn = klvtest::render (view);
+    const juce::Image::BitmapData drawnPixels (drawn, juce::Image::BitmapData::readOnly), crispPixels (crisp, juce::Image::BitmapData::readOnly);
+
+    for (const auto& p : { juce::Point<int> (0, 0), juce::Point<int> (300, 190), juce::Point<int> (599, 382), juce::Point<int> (123, 45) })
+        EXPECT_EQ (drawnPixels.getPixelColour (p.x, p.y).getARGB(), crispPixels.getPixelColour (p.x, p.y).getARGB()) << p.toString();
+}
+
+TEST (BackgroundImageView, goesWhileItsSkinIsRescaled)
+{
+    // An editor closed in the middle of a live resize: the worker's copy reaches nobody.
+    for (int i = 0; i < 20; ++i)
+    {
+        auto configState = settings (true, true);
+        auto view = std::make_unique<BackgroundImageView> (configState, aDisplayOf (displayPixels));
+        view->setBounds (0, 0, 700, 424);
+        klvtest::render (*view);
+        view->setBounds (0, 0, 900 + i, 545);
+        klvtest::render (*view);
+        klvtest::pumpMessages (i * 10);   // before the size holds, or while the worker rescales
+        view.reset();
+    }
+
+    EXPECT_TRUE (klvtest::runPostedMessages());
 }
 
 TEST (BackgroundImageView, aViewLargerThanItsDisplayDecodesItsSkinAgainToCoverIt)

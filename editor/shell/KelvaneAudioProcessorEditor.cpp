@@ -296,7 +296,7 @@ void KelvaneAudioProcessorEditor::paint (juce::Graphics& g)
 {
     // The root covers the editor and the application paints it opaque: this shows only
     // when no application runs, and is not painted in vain under it at every resize.
-    if (root.isVisible())
+    if (isScriptRunning())
         return;
 
     g.fillAll (juce::Colour (fallbackBackground));

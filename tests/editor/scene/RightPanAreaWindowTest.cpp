@@ -10,6 +10,7 @@
 
 #include <iostream>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -194,14 +195,15 @@ TEST (RightPanAreaWindow, atTheHostsScaleTheViewFillsItsBoxAndADragEndsWithTheHa
     const juce::Vector3D<double> group { 0.0, 1.5, 0.0 };
     const auto view = Layout::basic().view;
     const auto viewGroup = SceneProjection::toView (group);
+    std::vector<juce::Point<float>> ringFromPointer;   // in the editor's own pixels, at each scale
 
-    for (const auto scale : { 1.25f, 2.0f })
+    for (const auto scale : { 1.0f, 1.25f, 2.0f })
     {
         const auto name = "scale-" + juce::String (scale);
         const auto box = (view.toFloat() * scale).getSmallestIntegerContainer().reduced (3);
         const auto handle = (view.getPosition().toFloat()
                              + windowPositionOf (viewGroup, (float) view.getWidth(), (float) view.getHeight())) * scale;
-        const auto target = handle.roundToInt() + juce::Point<int> (60, -45);
+        const auto target = (handle + juce::Point<float> (48.0f, -36.0f) * scale).roundToInt();
         const auto around = [] (juce::Point<float> p) { return juce::Rectangle<int> (80, 80).withCentre (p.roundToInt()); };
         const auto before = guiArtefact (name + "-before.png"), after = guiArtefact (name + "-after.png");
         const auto ring = handleRingColour().toDisplayString (false);
@@ -246,7 +248,13 @@ TEST (RightPanAreaWindow, atTheHostsScaleTheViewFillsItsBoxAndADragEndsWithTheHa
         EXPECT_LT (ringBefore->getDistanceFrom (handle), 1.5f) << name << " " << ringBefore->toString() << " " << handle.toString();
         EXPECT_LT (ringAfter->getDistanceFrom (drawnAt), 1.5f) << name << " " << ringAfter->toString() << " " << drawnAt.toString();
         EXPECT_LT (ringAfter->getDistanceFrom (target.toFloat()), 4.0f * scale) << name << " " << ringAfter->toString() << " " << target.toString();
+        ringFromPointer.push_back ((*ringAfter - target.toFloat()) / scale);
     }
+
+    // What is left between the pointer and the ring is the drag plane's own mapping, the same
+    // at every scale: nothing of it comes from the host's scale.
+    for (const auto& offset : ringFromPointer)
+        EXPECT_LT (offset.getDistanceFrom (ringFromPointer.front()), 1.5f) << offset.toString() << " at scale 1: " << ringFromPointer.front().toString();
 }
 
 TEST (RightPanAreaWindow, aDragFromEmptySpaceChangesNothing)

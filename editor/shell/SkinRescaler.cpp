@@ -26,7 +26,7 @@ void SkinRescaler::request (const juce::Image& source, juce::Rectangle<int> pixe
         juce::MessageManager::callAsync ([source, rescaled, self]
         {
             if (self != nullptr)
-                self->deliver (source, rescaled);
+                self->onRescaled (source, rescaled);
         });
     });
 }

@@ -24,8 +24,6 @@ public:
     void request (const juce::Image& source, juce::Rectangle<int> pixels);
 
 private:
-    void deliver (const juce::Image& source, const juce::Image& rescaled) const  { onRescaled (source, rescaled); }
-
     Delivery onRescaled;
     juce::ThreadPool worker { 1 };
 

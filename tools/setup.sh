@@ -10,7 +10,7 @@ packages=(
     build-essential cmake ninja-build pkg-config ccache patch
     juce-modules-source
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libxinerama-dev
-    libxrandr-dev libxcursor-dev libxcomposite-dev libgl-dev libgl1-mesa-dri
+    libxrandr-dev libxcursor-dev libxcomposite-dev libxdamage-dev libgl-dev libgl1-mesa-dri
     libflac-dev libvorbis-dev libogg-dev zlib1g-dev libpng-dev libjpeg-dev
     libcurl4-gnutls-dev libgtk-3-dev
     duktape-dev libfftw3-dev libmysofa-dev

@@ -8,7 +8,9 @@
 // differences), so that the machine's own load, which wanders, weighs on both alike. Then the
 // steps of live resizing from the editor's corner in each layout: the time the host's message
 // loop, which is also the plug-in's, spends on each step of real drags that grow the window and
-// shrink it back (the median and the worst of all steps).
+// shrink it back, from the pointer's move until the X server has seen the editor drawn whole at
+// its new size (the median and the worst of all steps). The work an open editor does anyway,
+// its meters and read-outs, counts only as far as it falls within a step.
 
 #include "support/host/GuiProcess.h"
 
@@ -98,7 +100,7 @@ namespace
 
         if (succeeded (run))
             for (const auto& drag : run.steps ("drag"))
-                if (const auto* times = drag["stepMs"].getArray())
+                if (const auto* times = drag["resizeStepMs"].getArray())
                     for (const auto& ms : *times)
                         stepMs.push_back ((double) ms);
 

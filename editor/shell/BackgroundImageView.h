@@ -50,6 +50,7 @@ private:
     DisplayPixelsLookup findDisplayPixels;
     const char* keptSkinData = nullptr;
     juce::Image keptSkin, drawnSkin;
+    juce::Image coarseSkin;                 // the steps of a resize, stretched coarsely in its top-left
     juce::Rectangle<int> awaitedPixels;     // the size drawn coarsely, and rescaled crisp once it holds
     bool keptSkinIsWhole = false;       // a skin smaller than the pixels drawn is stretched, not decoded again
     SkinRescaler rescaler;

@@ -91,6 +91,15 @@ TEST (EditorWindow, theResizeCornerFollowsThePointerKeepingTheProportionsAndTheL
         for (size_t i = 0; i < layout.drags.size(); ++i)
             EXPECT_EQ (sizeIn (sizes[(int) i]), layout.drags[i].size)
                 << layout.drags[i].what << "; sizes taken: " << juce::JSON::toString (sizes[(int) i]["sizes"], true);
+
+        // Every step of the first drag grows the window, and the host sees each drawn whole at
+        // its new size: the editor benchmark times these steps.
+        const auto* stepTimes = run.steps ("drag")[0]["resizeStepMs"].getArray();
+        ASSERT_NE (stepTimes, nullptr);
+        EXPECT_EQ (stepTimes->size(), 10);
+
+        for (const auto& ms : *stepTimes)
+            EXPECT_GT ((double) ms, 0.0);
     }
 }
 

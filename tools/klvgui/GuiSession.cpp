@@ -1,6 +1,7 @@
 #include "klvgui/GuiSession.h"
 
 #include "klvgui/DesktopTools.h"
+#include "klvgui/DrawnFrames.h"
 #include "klvgui/ParameterCondition.h"
 #include "klvhost/CommandLine.h"
 #include "klvhost/ParameterControl.h"
@@ -58,6 +59,17 @@ namespace
                 return embedding;
 
         return nullptr;
+    }
+
+    /** The framework's host embeds the plug-in's own window in an XEmbed container. */
+    juce::XEmbedComponent& embeddedWindowOf (EditorWindow& shown)
+    {
+        auto* container = findEmbedding (shown);
+
+        if (container == nullptr || shown.getPeer() == nullptr)
+            throw HostError ("the editor's window embeds no plug-in window");
+
+        return *container;
     }
 
     /** The plug-in's saved state and its editor-settings document. */
@@ -381,7 +393,7 @@ juce::var GuiSession::pointer (Instance& plugin, const GuiStep& step)
                                                         : nullptr;
     const auto valueAtPress = watched != nullptr ? watched->getValue() : 0.0f;
     auto reached = true;
-    juce::Array<juce::var> stepMs;
+    juce::Array<juce::var> resizeStepMs;
 
     DesktopTools::movePointer (plugin.onScreen (step.at));
     settle();
@@ -395,13 +407,24 @@ juce::var GuiSession::pointer (Instance& plugin, const GuiStep& step)
         case Kind::wheel:           DesktopTools::turnWheel (step.amount); break;
         case Kind::drag:
         case Kind::dragUntil:
+        {
             DesktopTools::pressButton (step.button);
             settle();
+            DrawnFrames frames (embeddedWindowOf (*plugin.window).getHostWindowID());
 
             for (int i = 1; i <= dragSteps; ++i)
             {
+                frames.startAwaitingNewSize();
+                const auto sizeBefore = plugin.window->getLocalBounds();
                 DesktopTools::movePointer (plugin.onScreen (step.at + (step.to - step.at) * i / dragSteps));
-                stepMs.add (settle());
+
+                // A new size shows once the editor's repaint comes round, which a quiet loop
+                // does not wait for.
+                const LaterEffect newSizeDrawn { [&] { return plugin.window->getLocalBounds() != sizeBefore; },
+                                                 [&] { return frames.hasDrawnNewSize(); } };
+
+                if (const auto ms = settle (&newSizeDrawn))
+                    resizeStepMs.add (*ms);
             }
 
             if (watched != nullptr)
@@ -409,6 +432,7 @@ juce::var GuiSession::pointer (Instance& plugin, const GuiStep& step)
 
             DesktopTools::releaseButton (step.button);
             break;
+        }
         default:
             break;
     }
@@ -419,8 +443,8 @@ juce::var GuiSession::pointer (Instance& plugin, const GuiStep& step)
     if (watched != nullptr)
         result.getDynamicObject()->setProperty ("reached", reached);
 
-    if (! stepMs.isEmpty())
-        result.getDynamicObject()->setProperty ("stepMs", stepMs);
+    if (! resizeStepMs.isEmpty())
+        result.getDynamicObject()->setProperty ("resizeStepMs", resizeStepMs);
 
     return result;
 }
@@ -508,14 +532,8 @@ juce::var GuiSession::getFocus (Instance& plugin)
     auto& shown = plugin.openWindow();
     settle();
 
-    // The framework's host embeds the plug-in's own window in an XEmbed container.
-    auto* container = findEmbedding (shown);
-
-    if (container == nullptr || shown.getPeer() == nullptr)
-        throw HostError ("the editor's window embeds no plug-in window");
-
     const auto focus = screen.findFocus ((unsigned long) (juce::pointer_sized_uint) shown.getPeer()->getNativeHandle(),
-                                         container->getHostWindowID());
+                                         embeddedWindowOf (shown).getHostWindowID());
     auto* result = new juce::DynamicObject();
     result->setProperty ("focus", focus == ScreenPixels::Focus::embedded ? "plugin"
                                 : focus == ScreenPixels::Focus::window ? "host" : "elsewhere");
@@ -568,7 +586,7 @@ void GuiSession::waitUntilDrawn (const Instance& plugin)
         throw HostError ("the editor showed nothing within " + juce::String (timeoutMs) + " ms");
 }
 
-double GuiSession::settle()
+std::optional<double> GuiSession::settle (const LaterEffect* effect)
 {
     // Once the server has made the input into events, they wait at the windows' connections,
     // where a quiet message loop sees them.
@@ -576,7 +594,9 @@ double GuiSession::settle()
     const auto start = juce::Time::getMillisecondCounterHiRes();
     auto busyMs = 0.0;
 
-    for (int quiet = 0; quiet < settleQuietPolls && millisecondsSince (start) < settleLimitMs;)
+    const auto isAwaited = [effect] { return effect != nullptr && effect->isUnderWay(); };
+
+    for (int quiet = 0; (quiet < settleQuietPolls || isAwaited()) && millisecondsSince (start) < settleLimitMs;)
     {
         const auto dispatchStart = juce::Time::getMillisecondCounterHiRes();
 
@@ -590,9 +610,12 @@ double GuiSession::settle()
             ++quiet;
             juce::Thread::sleep (2);
         }
+
+        if (effect != nullptr && effect->hasShown())
+            return busyMs;
     }
 
-    return busyMs;
+    return {};
 }
 
 } // namespace tessaline::gui

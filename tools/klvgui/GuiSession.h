@@ -6,7 +6,9 @@
 #include "klvgui/ScreenPixels.h"
 #include "klvhost/PluginHost.h"
 
+#include <functional>
 #include <map>
+#include <optional>
 
 namespace tessaline::gui
 {
@@ -71,9 +73,19 @@ private:
     bool nudgeUntilChanged (const Instance& plugin, juce::Point<int> at,
                             const juce::AudioProcessorParameter& parameter, float value);
 
+    /** What input sets off that shows only some time after the input was handled, as a
+        window drawn at a new size: whether it is under way, and whether it has shown. */
+    struct LaterEffect
+    {
+        std::function<bool()> isUnderWay, hasShown;
+    };
+
     /** Runs the message loop until the input sent to the X server so far, and what it set
-        off, has been handled; returns how long the loop was busy with it, in milliseconds. */
-    double settle();
+        off, has been handled, or, given an effect of the input, until that has shown: then
+        returns how long the loop was busy until then, in milliseconds. An open editor keeps
+        the loop busy with its meters and read-outs, so a quiet loop would count more than
+        the input's work. */
+    std::optional<double> settle (const LaterEffect* effect = nullptr);
 
     /** Runs the message loop until something is drawn in the window; throws when nothing is. */
     void waitUntilDrawn (const Instance& plugin);

@@ -163,8 +163,32 @@ TEST (BackgroundImageView, aNewSizeIsDrawnAtOnceAndMadeCrispOffTheMessageThread)
     const auto drawn = klvtest::render (view);
     const juce::Image::BitmapData drawnPixels (drawn, juce::Image::BitmapData::readOnly), crispPixels (crisp, juce::Image::BitmapData::readOnly);
 
-    for (const auto& p : { juce::Point<int> (0, 0), juce::Point<int> (300, 190), juce::Point<int> (599, 382), juce::Point<int> (123, 45) })
+    // Not the last row or column: there the framework's resampling reads past the source, and
+    // two rescales in one process can differ.
+    for (const auto& p : { juce::Point<int> (0, 0), juce::Point<int> (300, 190), juce::Point<int> (598, 381), juce::Point<int> (123, 45) })
         EXPECT_EQ (drawnPixels.getPixelColour (p.x, p.y).getARGB(), crispPixels.getPixelColour (p.x, p.y).getARGB()) << p.toString();
+}
+
+TEST (BackgroundImageView, theStepsOfALiveResizeCoverTheViewAtTheHostsScale)
+{
+    // The coarse picture is stretched in physical pixels and must fill the view as the crisp
+    // one does, at the scales of high-density displays too.
+    for (const auto scale : { 1.0f, 1.25f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        auto configState = settings (true, true);
+        BackgroundImageView view (configState, aDisplayOf (displayPixels));
+        view.setBounds (0, 0, 700, 424);
+        renderAtScale (view, scale);
+
+        for (const auto width : { 760, 820, 731 })
+        {
+            const auto height = juce::roundToInt (width * 424.0 / 700.0);
+            view.setBounds (0, 0, width, height);
+            const auto coarse = renderAtScale (view, scale);
+            expectSamePicture (coarse, view.getKeptSkin().rescaled (coarse.getWidth(), coarse.getHeight(), juce::Graphics::highResamplingQuality));
+        }
+    }
 }
 
 TEST (BackgroundImageView, goesWhileItsSkinIsRescaled)

@@ -1,10 +1,9 @@
 #include "editor/shell/BackgroundImageView.h"
 
 #include "editor/shell/ConfigSettings.h"
+#include "editor/shell/NearestStretch.h"
 
 #include <EditorData.h>
-
-#include <vector>
 
 namespace tessaline
 {
@@ -28,41 +27,6 @@ namespace
     bool covers (const juce::Image& image, juce::Rectangle<int> pixels)
     {
         return image.getWidth() >= pixels.getWidth() && image.getHeight() >= pixels.getHeight();
-    }
-
-    /** Stretches the source over the top-left area of the destination by the nearest pixel.
-        The framework's transformed drawing of an image works out every pixel's place anew and
-        took about 11 ms of each step of a live resize in the advanced size; a coarse picture
-        needs no more than a copy of pixels along a table of columns. */
-    template <typename SourcePixel>
-    void stretchNearest (const juce::Image& source, juce::Image& destination, juce::Rectangle<int> area)
-    {
-        const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
-        juce::Image::BitmapData to (destination, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                                    juce::Image::BitmapData::writeOnly);
-        std::vector<int> columns ((size_t) area.getWidth());
-
-        for (int x = 0; x < area.getWidth(); ++x)
-            columns[(size_t) x] = (int) ((2 * (juce::int64) x + 1) * from.width / (2 * area.getWidth())) * from.pixelStride;
-
-        for (int y = 0; y < area.getHeight(); ++y)
-        {
-            const auto* sourceRow = from.getLinePointer ((int) ((2 * (juce::int64) y + 1) * from.height / (2 * area.getHeight())));
-            auto* pixel = reinterpret_cast<juce::PixelARGB*> (to.getLinePointer (y));
-
-            for (const auto column : columns)
-                (pixel++)->set (*reinterpret_cast<const SourcePixel*> (sourceRow + column));
-        }
-    }
-
-    /** The skins decode without alpha; drawing an opaque picture of the target's own format
-        is a plain copy. */
-    void stretchNearestOpaque (const juce::Image& source, juce::Image& destination, juce::Rectangle<int> area)
-    {
-        if (source.getFormat() == juce::Image::RGB)
-            stretchNearest<juce::PixelRGB> (source, destination, area);
-        else
-            stretchNearest<juce::PixelARGB> (source, destination, area);
     }
 
     /** How far to shrink the skin, in its proportions: to the size that fits the display,
@@ -169,7 +133,7 @@ void BackgroundImageView::paint (juce::Graphics& g)
                 coarseSkin = juce::Image (juce::Image::ARGB, keptSkin.getWidth(), keptSkin.getHeight(), false);
 
             const auto area = pixels.withZeroOrigin().getIntersection (coarseSkin.getBounds());
-            stretchNearestOpaque (keptSkin, coarseSkin, area);
+            stretchNearest (keptSkin, coarseSkin, area);
             g.drawImage (coarseSkin.getClippedImage (area), bounds.toFloat(), juce::RectanglePlacement::stretchToFit);
             return;
         }

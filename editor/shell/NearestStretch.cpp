@@ -1,0 +1,59 @@
+#include "editor/shell/NearestStretch.h"
+
+#include <cstring>
+#include <vector>
+
+namespace tessaline
+{
+
+namespace
+{
+    template <typename ReadOpaquePixel>
+    void stretchAlongColumns (const juce::Image::BitmapData& from, juce::Image& destination, juce::Rectangle<int> area,
+                              ReadOpaquePixel readOpaque)
+    {
+        juce::Image::BitmapData to (destination, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                    juce::Image::BitmapData::writeOnly);
+        std::vector<int> columns ((size_t) area.getWidth());
+
+        for (int x = 0; x < area.getWidth(); ++x)
+            columns[(size_t) x] = (int) ((2 * (juce::int64) x + 1) * from.width / (2 * area.getWidth())) * from.pixelStride;
+
+        for (int y = 0; y < area.getHeight(); ++y)
+        {
+            const auto* sourceRow = from.getLinePointer ((int) ((2 * (juce::int64) y + 1) * from.height / (2 * area.getHeight())));
+            auto* pixel = reinterpret_cast<juce::uint32*> (to.getLinePointer (y));
+
+            for (const auto column : columns)
+                *pixel++ = readOpaque (sourceRow + column);
+        }
+    }
+}
+
+void stretchNearest (const juce::Image& source, juce::Image& destination, juce::Rectangle<int> area)
+{
+    const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
+
+    if (source.getFormat() != juce::Image::RGB)
+        return stretchAlongColumns (from, destination, area, [] (const juce::uint8* p)
+                                    { return reinterpret_cast<const juce::PixelARGB*> (p)->getNativeARGB(); });
+
+   #if JUCE_LITTLE_ENDIAN && ! JUCE_ANDROID
+    // The skins decode without alpha. The framework keeps such a pixel as blue, green, red:
+    // four bytes read at it hold it, with the next pixel's blue where the alpha goes, at
+    // half the cost of reading its bytes one by one. The last pixel of a row may be read so
+    // only where the row has padding after it.
+    if (from.lineStride > from.width * from.pixelStride)
+        return stretchAlongColumns (from, destination, area, [] (const juce::uint8* p)
+                                    {
+                                        juce::uint32 blueGreenRed;
+                                        std::memcpy (&blueGreenRed, p, sizeof (blueGreenRed));
+                                        return blueGreenRed | 0xff000000u;
+                                    });
+   #endif
+
+    stretchAlongColumns (from, destination, area, [] (const juce::uint8* p)
+                         { return reinterpret_cast<const juce::PixelRGB*> (p)->getNativeARGB(); });
+}
+
+} // namespace tessaline

@@ -23,6 +23,7 @@ namespace
     }
 
     constexpr int crispAfterMilliseconds = 100;
+    constexpr int coarseBandRows = 64;
 
     bool covers (const juce::Image& image, juce::Rectangle<int> pixels)
     {
@@ -77,7 +78,7 @@ void BackgroundImageView::keep (const char* data, int size, juce::Rectangle<int>
                                                    juce::Graphics::highResamplingQuality);
     keptSkinData = data;
     drawnSkin = {};
-    coarseSkin = {};
+    coarseBand = {};
     awaitedPixels = {};
     stopTimer();
 }
@@ -95,8 +96,28 @@ void BackgroundImageView::takeRescaled (const juce::Image& source, const juce::I
         return;
 
     drawnSkin = rescaled;
-    coarseSkin = {};
+    coarseBand = {};
     repaint();
+}
+
+// A band of rows at a time, so that what was stretched is still in the processor's cache when
+// it is drawn: through memory, the picture cost twice over.
+void BackgroundImageView::drawCoarsely (juce::Graphics& g, juce::Rectangle<int> pixels)
+{
+    if (coarseBand.getWidth() < pixels.getWidth())
+        coarseBand = juce::Image (juce::Image::ARGB, pixels.getWidth(), coarseBandRows, false);
+
+    // In whole physical pixels, which the framework copies as they are at every scale.
+    const auto toView = juce::AffineTransform::scale (1.0f / g.getInternalContext().getPhysicalPixelScaleFactor());
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+
+    for (int top = 0; top < pixels.getHeight(); top += coarseBandRows)
+    {
+        const auto rows = juce::Range<int> (top, juce::jmin (top + coarseBandRows, pixels.getHeight()));
+        stretchNearest (keptSkin, { pixels.getWidth(), pixels.getHeight() }, rows, coarseBand);
+        g.drawImageTransformed (coarseBand.getClippedImage ({ pixels.getWidth(), rows.getLength() }),
+                                juce::AffineTransform::translation (0.0f, (float) top).followedBy (toView));
+    }
 }
 
 void BackgroundImageView::paint (juce::Graphics& g)
@@ -128,13 +149,7 @@ void BackgroundImageView::paint (juce::Graphics& g)
                 startTimer (crispAfterMilliseconds);
             }
 
-            // Room for every size the view can take, so that the steps allocate nothing.
-            if (! coarseSkin.isValid())
-                coarseSkin = juce::Image (juce::Image::ARGB, keptSkin.getWidth(), keptSkin.getHeight(), false);
-
-            const auto area = pixels.withZeroOrigin().getIntersection (coarseSkin.getBounds());
-            stretchNearest (keptSkin, coarseSkin, area);
-            g.drawImage (coarseSkin.getClippedImage (area), bounds.toFloat(), juce::RectanglePlacement::stretchToFit);
+            drawCoarsely (g, pixels);
             return;
         }
 

@@ -43,6 +43,7 @@ private:
     /** Decodes a skin and keeps it at the most pixels the view can need on its display. */
     void keep (const char* data, int size, juce::Rectangle<int> pixels);
 
+    void drawCoarsely (juce::Graphics& g, juce::Rectangle<int> pixels);
     void timerCallback() override;
     void takeRescaled (const juce::Image& source, const juce::Image& rescaled);
 
@@ -50,7 +51,7 @@ private:
     DisplayPixelsLookup findDisplayPixels;
     const char* keptSkinData = nullptr;
     juce::Image keptSkin, drawnSkin;
-    juce::Image coarseSkin;                 // the steps of a resize, stretched coarsely in its top-left
+    juce::Image coarseBand;                 // the steps of a resize, stretched coarsely a band at a time
     juce::Rectangle<int> awaitedPixels;     // the size drawn coarsely, and rescaled crisp once it holds
     bool keptSkinIsWhole = false;       // a skin smaller than the pixels drawn is stretched, not decoded again
     SkinRescaler rescaler;

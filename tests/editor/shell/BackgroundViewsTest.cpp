@@ -187,6 +187,13 @@ TEST (BackgroundImageView, theStepsOfALiveResizeCoverTheViewAtTheHostsScale)
             view.setBounds (0, 0, width, height);
             const auto coarse = renderAtScale (view, scale);
             expectSamePicture (coarse, view.getKeptSkin().rescaled (coarse.getWidth(), coarse.getHeight(), juce::Graphics::highResamplingQuality));
+
+            // Drawn in bands of rows: none left a row out, or a column at the right.
+            const juce::Image::BitmapData drawn (coarse, juce::Image::BitmapData::readOnly);
+
+            for (int y = 0; y < coarse.getHeight(); ++y)
+                for (int x = 0; x < coarse.getWidth(); ++x)
+                    ASSERT_EQ (drawn.getPixelColour (x, y).getAlpha(), 255) << x << ", " << y << " in " << width << " x " << height;
         }
     }
 }

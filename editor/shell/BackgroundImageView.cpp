@@ -100,8 +100,8 @@ void BackgroundImageView::takeRescaled (const juce::Image& source, const juce::I
     repaint();
 }
 
-// A band of rows at a time, so that what was stretched is still in the processor's cache when
-// it is drawn: through memory, the picture cost twice over.
+// A band of rows at a time: what was stretched is still in the processor's cache when it is
+// drawn, and a resize holds a band rather than a picture of the whole window.
 void BackgroundImageView::drawCoarsely (juce::Graphics& g, juce::Rectangle<int> pixels)
 {
     if (coarseBand.getWidth() < pixels.getWidth())

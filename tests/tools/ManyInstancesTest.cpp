@@ -239,8 +239,10 @@ protected:
         cycle must give back its threads and its memory. */
     static void expectNothingLeftBehind (const std::vector<klvtest::ProcessStatus>& unloaded)
     {
-        // The heap's bytes in use are exact; resident memory also holds the pages that the
-        // heap's per-thread arenas keep for reuse, which come and go by some MiB.
+        // The heap's bytes in use are exact. Resident memory also holds the pages that the
+        // heap's per-thread arenas keep for reuse, which come and go by tens of MiB from one
+        // cycle to the next (one cycle of a CI run held 32.7 MiB more and the next gave it
+        // back); a leak only grows, so the last cycle tells.
         constexpr double heapToleranceBytesPerCycle = 128.0 * 1024.0;
         constexpr double residentToleranceBytes = 32.0 * 1024.0 * 1024.0;
         const auto& warm = unloaded.front();
@@ -251,8 +253,9 @@ protected:
             const auto& status = unloaded[cycle];
             EXPECT_EQ (status.threads, warm.threads);
             EXPECT_LE (double (status.heapBytes) - double (warm.heapBytes), heapToleranceBytesPerCycle * (double) cycle);
-            EXPECT_LE (double (status.residentBytes) - double (warm.residentBytes), residentToleranceBytes);
         }
+
+        EXPECT_LE (double (unloaded.back().residentBytes) - double (warm.residentBytes), residentToleranceBytes);
     }
 
     std::vector<std::unique_ptr<HostedChain>> hosted;

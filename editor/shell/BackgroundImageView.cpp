@@ -153,7 +153,9 @@ void BackgroundImageView::paint (juce::Graphics& g)
             return;
         }
 
-        drawnSkin = keptSkin.rescaled (pixels.getWidth(), pixels.getHeight(), juce::Graphics::highResamplingQuality);
+        drawnSkin = keptSkin.getBounds() == pixels.withZeroOrigin()
+                        ? keptSkin
+                        : keptSkin.rescaled (pixels.getWidth(), pixels.getHeight(), juce::Graphics::highResamplingQuality);
     }
 
     g.drawImage (drawnSkin, bounds.toFloat(), juce::RectanglePlacement::stretchToFit);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_extra/juce_gui_extra.h>
 
 namespace tessaline::gui
 {
@@ -22,6 +23,9 @@ public:
     juce::Array<juce::Point<int>> takeSizesTaken();
 
     juce::AudioProcessorEditor& getEditor() const noexcept  { return *editor; }
+
+    /** The container of the plug-in's own window, in which the framework's host embeds it. */
+    juce::XEmbedComponent& getEmbedding() const;
 
 private:
     std::unique_ptr<juce::AudioProcessorEditor> editor;

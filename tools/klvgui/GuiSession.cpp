@@ -11,8 +11,6 @@
 #include "support/ProcessStatus.h"
 #include "support/host/HostedState.h"
 
-#include <juce_gui_extra/juce_gui_extra.h>
-
 #include <ctime>
 #include <set>
 
@@ -47,29 +45,6 @@ namespace
     bool runLoopUntil (Condition&& condition)
     {
         return klvtest::pumpMessagesUntil (std::forward<Condition> (condition), GuiSession::timeoutMs);
-    }
-
-    juce::XEmbedComponent* findEmbedding (juce::Component& component)
-    {
-        if (auto* embedding = dynamic_cast<juce::XEmbedComponent*> (&component))
-            return embedding;
-
-        for (auto* child : component.getChildren())
-            if (auto* embedding = findEmbedding (*child))
-                return embedding;
-
-        return nullptr;
-    }
-
-    /** The framework's host embeds the plug-in's own window in an XEmbed container. */
-    juce::XEmbedComponent& embeddedWindowOf (EditorWindow& shown)
-    {
-        auto* container = findEmbedding (shown);
-
-        if (container == nullptr || shown.getPeer() == nullptr)
-            throw HostError ("the editor's window embeds no plug-in window");
-
-        return *container;
     }
 
     /** The plug-in's saved state and its editor-settings document. */
@@ -410,7 +385,7 @@ juce::var GuiSession::pointer (Instance& plugin, const GuiStep& step)
         {
             DesktopTools::pressButton (step.button);
             settle();
-            DrawnFrames frames (embeddedWindowOf (*plugin.window).getHostWindowID());
+            DrawnFrames frames (plugin.window->getEmbedding().getHostWindowID());
 
             for (int i = 1; i <= dragSteps; ++i)
             {
@@ -533,7 +508,7 @@ juce::var GuiSession::getFocus (Instance& plugin)
     settle();
 
     const auto focus = screen.findFocus ((unsigned long) (juce::pointer_sized_uint) shown.getPeer()->getNativeHandle(),
-                                         embeddedWindowOf (shown).getHostWindowID());
+                                         shown.getEmbedding().getHostWindowID());
     auto* result = new juce::DynamicObject();
     result->setProperty ("focus", focus == ScreenPixels::Focus::embedded ? "plugin"
                                 : focus == ScreenPixels::Focus::window ? "host" : "elsewhere");

@@ -41,6 +41,8 @@ void AttStartEndManipulator::mouseDrag (const juce::MouseEvent& e)
     if (! canEdit())
         return;
 
+    // The link may have been switched on since the press.
+    includeWrittenIds();
     const auto offset = e.getOffsetFromDragStart();
     applyValue (paramId, (float) (startValue + (float) (offset.x - offset.y) * 0.5 / sensitivity));
 }

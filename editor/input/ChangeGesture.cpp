@@ -27,6 +27,19 @@ void ChangeGesture::begin (ApvtsManager& managerToUse, juce::StringArray paramet
         manager->beginChangeGesture (id);
 }
 
+void ChangeGesture::include (const juce::StringArray& parameterIds)
+{
+    if (manager == nullptr)
+        return;
+
+    for (const auto& id : parameterIds)
+        if (! ids.contains (id))
+        {
+            ids.add (id);
+            manager->beginChangeGesture (id);
+        }
+}
+
 void ChangeGesture::end()
 {
     if (auto* open = std::exchange (manager, nullptr))

@@ -23,6 +23,9 @@ public:
         in two gestures at once. */
     void begin (ApvtsManager& manager, juce::StringArray parameterIds);
     void end();
+    /** Brings parameters into the open gesture, if one is open, where it does not hold them
+        yet: an edit under way that comes to write more (a link switched on meanwhile). */
+    void include (const juce::StringArray& parameterIds);
     bool isOpen() const noexcept  { return manager != nullptr; }
 
 private:

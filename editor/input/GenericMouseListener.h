@@ -49,6 +49,9 @@ protected:
     /** The press: the reset on Ctrl, then the gesture, remembering where it started. */
     void press (const juce::MouseEvent& e, juce::Point<int> position);
 
+    /** The open gesture comes to hold whatever the edit writes now. */
+    void includeWrittenIds()  { openGesture.include (getWrittenIds()); }
+
     /** Pixels moved right plus pixels moved up since the previous event. */
     int takeMovement (juce::Point<int> position);
 

@@ -133,6 +133,31 @@ TEST_F (ChangeGestureTest, aWheelStepOnALinkedPlotWritesBothKindsInsideTheirGest
     EXPECT_TRUE (host.allGesturesEnded());
 }
 
+TEST_F (ChangeGestureTest, aLinkSwitchedOnByTheHostMidDragBringsTheOtherCurveIntoTheDragsGesture)
+{
+    DistanceAttPlotView gain { manager, false };
+    gain.setBounds (0, 0, 400, 200);
+    klvtest::DesktopInput input { gain };
+    manager.setBoolValue (DistanceAttLink(), false);
+    const auto from = onHandle (gain, true);
+
+    input.press (from);
+    input.drag (from + juce::Point<int> (15, 0));
+    EXPECT_EQ (host.begins (DistanceEqGainAttStart()), 0);
+
+    manager.setBoolValue (DistanceAttLink(), true);
+    input.drag (from + juce::Point<int> (30, 0));
+    input.drag (from + juce::Point<int> (40, 0));
+    EXPECT_GT (host.writes (DistanceEqGainAttStart()), 0);
+    EXPECT_EQ (host.openGestures (DistanceEqGainAttStart()), 1);
+    input.release (from + juce::Point<int> (40, 0));
+
+    EXPECT_EQ (host.begins (DistanceEqGainAttStart()), 1);
+    EXPECT_EQ (host.writesOutsideGestures (DistanceEqGainAttStart()), 0);
+    EXPECT_EQ (host.writesOutsideGestures (DistanceGainAttStart()), 0);
+    EXPECT_TRUE (host.allGesturesEnded());
+}
+
 TEST_F (ChangeGestureTest, aGestureEndsOnceWhetherEndedOrDestroyedAndANewOneEndsTheOldFirst)
 {
     {

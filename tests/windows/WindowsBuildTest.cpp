@@ -428,12 +428,20 @@ TEST (WindowsBuild, the3DViewDrawsTheRoomAndTheSourceThroughWinesOpenGL)
     WineEditor editor (checkFolder().getChildFile ("close-3d-view"));
     ASSERT_TRUE (editor.getWindow().isNotEmpty()) << "no window titled KLV appeared";
 
-    // The context is made after the window appears, and its first frames may come before
-    // the scene's picture: wait for more than a few colours.
+    // The room is light grey, the source and the handle are in colour.
     juce::String sceneWindow;
     Shot shot;
+    int light = 0, coloured = 0;
+    const auto count = [&]
+    {
+        const auto area = shot.picture.getBounds();
+        light = countPixels (area, [&] (int x, int y) { return shot.picture.getPixelAt (x, y).getBrightness() > 0.75f; });
+        coloured = countPixels (area, [&] (int x, int y) { return shot.picture.getPixelAt (x, y).getSaturation() > 0.5f; });
+    };
 
-    for (int attempt = 0; attempt < 240 && editor.isRunning() && shot.colours < 16; ++attempt)
+    // The context is made after the window appears, and its first frames may come before the
+    // scene's picture or before its source: wait for both.
+    for (int attempt = 0; attempt < 240 && editor.isRunning() && (shot.colours < 16 || coloured <= 20); ++attempt)
     {
         if (attempt > 0)
             juce::Thread::sleep (500);
@@ -442,7 +450,10 @@ TEST (WindowsBuild, the3DViewDrawsTheRoomAndTheSourceThroughWinesOpenGL)
             sceneWindow = findSceneWindow();
 
         if (sceneWindow.isNotEmpty())
+        {
             shot = shoot (sceneWindow, screenshot);
+            count();
+        }
     }
 
     const auto printed = editor.close();
@@ -450,10 +461,7 @@ TEST (WindowsBuild, the3DViewDrawsTheRoomAndTheSourceThroughWinesOpenGL)
     ASSERT_TRUE (sceneWindow.isNotEmpty()) << "Wine made no window of the 3-D view's size for its OpenGL";
     ASSERT_TRUE (shot.picture.isValid()) << "no picture of the 3-D view";
 
-    // The room is light grey, the source and the handle are in colour.
     const auto area = shot.picture.getBounds();
-    const auto light = countPixels (area, [&] (int x, int y) { return shot.picture.getPixelAt (x, y).getBrightness() > 0.75f; });
-    const auto coloured = countPixels (area, [&] (int x, int y) { return shot.picture.getPixelAt (x, y).getSaturation() > 0.5f; });
 
     EXPECT_GE (shot.colours, 16) << "the 3-D view stayed plain";
     EXPECT_GT (light, area.getWidth() * area.getHeight() / 2) << "the room is not drawn";

@@ -57,6 +57,9 @@ RightPanAreaView::RightPanAreaView (ApvtsManager& manager, juce::ValueTree& stat
     glComponent.onMouseDown = [this] (const juce::MouseEvent& e) { handleMouseDown (e); };
     glComponent.onDrag = [this] (const juce::MouseEvent& e, juce::Vector3D<double> point, bool hit) { handleDrag (e, point, hit); };
     glComponent.onMouseUp = [this] { handleMouseUp(); };
+
+    // The first frames, drawn before the timer's first tick, show the scene too.
+    followScene();
 }
 
 RightPanAreaView::~RightPanAreaView()

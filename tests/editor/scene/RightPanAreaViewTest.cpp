@@ -149,6 +149,19 @@ TEST_F (RightPanAreaViewTest, TimerCopiesSourcesAndSpeakersInViewSpace)
     EXPECT_EQ (s.height, 400.0f);
 }
 
+TEST_F (RightPanAreaViewTest, AViewHoldsTheSceneFromItsStartNotFromItsTimersFirstTick)
+{
+    manager.setChannelConfig (true, quadOutput);
+    manager.setPosition ({ 1.0, 2.0, -0.5 });
+    view = std::make_unique<RightPanAreaView> (manager, processor.configState, context, onScreen);
+
+    const auto s = scene().getSharedState();
+    EXPECT_EQ (s.inputConfig, stereoInput);
+    EXPECT_EQ (s.outputConfig, quadOutput);
+    EXPECT_EQ (s.sourcePositions.size(), 2u);
+    expectNear (s.groupPosition, SceneProjection::toView ({ 1.0, 2.0, -0.5 }));
+}
+
 TEST_F (RightPanAreaViewTest, FollowsNoSceneOffTheScreenAndAtOnceWhenBack)
 {
     manager.setChannelConfig (true, quadOutput);

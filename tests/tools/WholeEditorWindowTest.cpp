@@ -245,6 +245,40 @@ TEST (WholeEditorWindow, valuesTypedIntoEachKindOfLabelReachTheHost)
         EXPECT_EQ (got[i]["text"].toString(), edits[i].text) << edits[i].typed << " typed into the label of " << edits[i].parameter;
 }
 
+TEST (WholeEditorWindow, aPressReleasedWhileTheWindowWasAwayLeavesTheNextDragItsOwn)
+{
+    // A DAW hides or closes the plug-in's window under a held button (from a key, or the
+    // window manager), and the release goes to another window.
+    const struct { const char* name; juce::StringArray away, back; } cases[] {
+        { "hidden and shown", { "--hide" }, { "--show" } },
+        { "hidden, closed and reopened", { "--hide" }, { "--close", "--open" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto pressedTo = xLabel + juce::Point<int> (20, -20), draggedTo = xLabel + juce::Point<int> (30, -30);
+        juce::StringArray steps { "--open", "--mouse-down", at (xLabel), "--mouse-move", at (pressedTo), "--get", "X" };
+        steps.addArray (c.away);
+        steps.addArray ({ "--mouse-up", at (pressedTo) });
+        steps.addArray (c.back);
+
+        for (int i = 0; i < 2; ++i)
+            steps.addArray ({ "--drag", at (xLabel), at (draggedTo), "--get", "X" });
+
+        steps.add ("--close");
+        const auto run = runGui (steps);
+        expectSucceeded (run);
+
+        const auto got = run.steps ("get");
+        ASSERT_EQ (got.size(), 3);
+        const auto firstDrag = (double) got[1]["value"] - (double) got[0]["value"];
+        const auto secondDrag = (double) got[2]["value"] - (double) got[1]["value"];
+        EXPECT_GT (secondDrag, 0.0);
+        EXPECT_NEAR (firstDrag, secondDrag, 1.0e-4) << "the first drag after the window came back moves X as far as the next";
+    }
+}
+
 TEST (WholeEditorWindow, followsTheHostsAutomationOfXYawAndTheOutputConfiguration)
 {
     // Each change first shows nowhere, then the editor shows it once it has caught up.

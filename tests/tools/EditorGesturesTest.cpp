@@ -36,9 +36,6 @@ namespace
     };
 
     enum class CutShortBy { closingTheEditor, restoringTheOtherLayout };
-
-    // Long enough for a press on a busy machine, short enough to press again within the bound.
-    constexpr int pressPatienceMilliseconds = 15000;
 }
 
 TEST (EditorGestures, aDragCutShortByTheEditorClosingOrARestoredLayoutEndsEveryGestureItBegan)
@@ -63,31 +60,17 @@ TEST (EditorGestures, aDragCutShortByTheEditorClosingOrARestoredLayoutEndsEveryG
 
             auto view = std::make_unique<Vst3EditorView> (controller);
             ASSERT_TRUE (view->isOpen());
-            ASSERT_TRUE (view->runUntil ([&] { return view->getSize() == juce::Point<int> (1030, 658); }));
+            ASSERT_TRUE (view->runUntil ([&] { return view->getSize() == juce::Point<int> (1030, 658) && view->showsThePlugInsWindow(); }));
 
             auto moves = moveTo (v.press);
             moves.addArray ({ "mousedown", "1" });
             moves.addArray (moveTo (v.press + juce::Point<int> (10, -10)));
             moves.addArray (moveTo (v.press + juce::Point<int> (25, -25)));
 
-            // The framework may still count the button as down from the editor closed under the
-            // previous press, and take this press for a drag: then release and press again.
-            const auto pressed = [&]
-            {
-                for (int attempt = 0; attempt < 3; ++attempt)
-                {
-                    if (! xdotool (*view, moves))
-                        return false;
-
-                    if (view->runUntil ([&] { return host.gesturesBegun() > 0; }, pressPatienceMilliseconds))
-                        return true;
-
-                    xdotool (*view, { "mouseup", "1" });
-                }
-
-                return false;
-            };
-            ASSERT_TRUE (pressed()) << "the press reaches the host";
+            // The release of the previous case went to no window of the plug-in's: this press
+            // must still be a press of its own.
+            ASSERT_TRUE (xdotool (*view, moves));
+            ASSERT_TRUE (view->runUntil ([&] { return host.gesturesBegun() > 0; })) << "the press reaches the host";
             EXPECT_FALSE (host.allGesturesEnded()) << "the drag is still under way";
 
             if (cut == CutShortBy::closingTheEditor)

@@ -164,6 +164,28 @@ tresult PLUGIN_API Vst3EditorView::queryInterface (const TUID iid, void** object
     return kNoInterface;
 }
 
+bool Vst3EditorView::showsThePlugInsWindow()
+{
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+
+    if (XQueryTree (xDisplay (display), window, &root, &parent, &children, &count) == 0)
+        return false;
+
+    bool shows = false;
+
+    for (unsigned int i = 0; i < count && ! shows; ++i)
+    {
+        XWindowAttributes attributes;
+        shows = XGetWindowAttributes (xDisplay (display), children[i], &attributes) != 0 && attributes.map_state == IsViewable;
+    }
+
+    if (children != nullptr)
+        XFree (children);
+
+    return shows;
+}
+
 void Vst3EditorView::resizeWindow (const ViewRect& size)
 {
     XResizeWindow (xDisplay (display), window, (unsigned int) size.getWidth(), (unsigned int) size.getHeight());

@@ -82,6 +82,11 @@ namespace klvtest
         /** The view's size, as the host's window has it. */
         juce::Point<int> getSize();
 
+        /** Whether the X server shows a window of the plug-in's in the host's window, so that
+            pointer input there reaches the plug-in: the plug-in maps it on its own connection,
+            which it may not have flushed yet when the view is attached and sized. */
+        bool showsThePlugInsWindow();
+
         /** The size the view allows for one the host would like to give it. */
         juce::Point<int> checkSizeConstraint (juce::Point<int> wanted);
 

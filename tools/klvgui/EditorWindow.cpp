@@ -1,4 +1,5 @@
 #include "klvgui/EditorWindow.h"
+
 #include "klvhost/CommandLine.h"
 
 namespace tessaline::gui
